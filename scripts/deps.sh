@@ -1,0 +1,33 @@
+#!/bin/sh
+# Installs the Debian packages listed in scripts/packages.txt that are not
+# installed yet. Uses sudo when not run as root; does nothing when all are
+# there, so it is cheap to call before every build.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+wanted=$(sed -e 's/#.*//' "$here/packages.txt" | tr -s ' \t' '\n' | grep -v '^$')
+
+missing=""
+for package in $wanted; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    case "$status" in
+        *" installed") ;;
+        *) missing="$missing $package" ;;
+    esac
+done
+
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+else
+    echo "deps.sh: missing packages:$missing; run this script as root or install sudo" >&2
+    exit 1
+fi
+
+echo "deps.sh: installing$missing"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+# shellcheck disable=SC2086
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing

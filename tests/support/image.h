@@ -1,0 +1,22 @@
+// An RGB picture, top row first, as the tests compare them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct Pixel {
+    int red, green, blue;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    Pixel At(int x, int y) const
+    {
+        const std::uint8_t *p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};

@@ -1,0 +1,126 @@
+// The event loop: turns window events into calls of the two handlers.
+#include "toolkit/toolkit.h"
+#include "toolkit/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+static ResizeHandler resizeHandler;
+static DisplayHandler displayHandler;
+
+// The size the resize handler last saw, so repeated notices of one size
+// reach it once.
+static int deliveredWidth = -1;
+static int deliveredHeight = -1;
+static bool minimised;
+static bool repaintPending;
+static bool closeRequested;
+
+void SetResizeHandler(ResizeHandler handler)
+{
+    resizeHandler = handler;
+}
+
+static void DeliverSize(int width, int height)
+{
+    if (width == deliveredWidth && height == deliveredHeight)
+        return;
+    deliveredWidth = width;
+    deliveredHeight = height;
+    if (resizeHandler)
+        resizeHandler(width, height);
+    repaintPending = true;
+}
+
+static void HandleWindowEvent(const SDL_WindowEvent &event)
+{
+    int width = 0;
+    int height = 0;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!minimised) {
+            GetClientSize(&width, &height);
+            DeliverSize(width, height);
+        }
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        repaintPending = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        minimised = true;
+        DeliverSize(0, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (minimised) {
+            minimised = false;
+            GetClientSize(&width, &height);
+            DeliverSize(width, height);
+            repaintPending = true;
+        }
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        closeRequested = true;
+        break;
+    default:
+        break;
+    }
+}
+
+static void HandleEvent(const SDL_Event &event)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE) {
+            CloseWindow();
+            std::exit(0);
+        }
+        break;
+    case SDL_QUIT:
+        // Sent for SIGINT and SIGTERM as well: end as if closed.
+        closeRequested = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void RunMainLoop(DisplayHandler handler)
+{
+    if (!CurrentWindow())
+        return;
+    displayHandler = handler;
+
+    int width = 0;
+    int height = 0;
+    GetClientSize(&width, &height);
+    DeliverSize(width, height);
+    // The first paint comes from the display's own uncover event where it
+    // sends one.
+    repaintPending = NeedsFirstPaint();
+
+    while (!closeRequested) {
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event))
+            break;
+        HandleEvent(event);
+        // Painting waits until every queued event is handled.
+        while (!closeRequested && SDL_PollEvent(&event))
+            HandleEvent(event);
+        if (closeRequested)
+            break;
+        if (repaintPending && !minimised) {
+            repaintPending = false;
+            if (displayHandler)
+                displayHandler();
+        }
+    }
+
+    CloseWindow();
+    resizeHandler = nullptr;
+    displayHandler = nullptr;
+}

@@ -1,0 +1,168 @@
+// Opening the window, its OpenGL context, and presenting frames.
+#include "toolkit/toolkit.h"
+#include "toolkit/window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdio>
+
+static unsigned displayMode = DISPLAY_DEPTH16;
+static int placementX = SDL_WINDOWPOS_UNDEFINED;
+static int placementY = SDL_WINDOWPOS_UNDEFINED;
+static int placementWidth = 300;
+static int placementHeight = 300;
+
+static SDL_Window *window;
+static SDL_GLContext context;
+static bool presentBySwap;
+static bool onWayland;
+
+void RequestDisplayMode(unsigned mode)
+{
+    displayMode = mode;
+}
+
+void RequestPlacement(int x, int y, int width, int height)
+{
+    placementX = x;
+    placementY = y;
+    placementWidth = width;
+    placementHeight = height;
+}
+
+// One line on standard error, and the message box when a display can show it.
+static bool ReportFailure(const char *title, const char *what, const char *advice,
+                          bool displayUp)
+{
+    char message[512];
+    SDL_snprintf(message, sizeof message, "%s: %s (%s). %s", title, what, SDL_GetError(),
+                 advice);
+    std::fprintf(stderr, "%s\n", message);
+    if (displayUp)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message, nullptr);
+    return false;
+}
+
+// SDL falls back to its invisible offscreen driver when no display answers;
+// a window nobody can see is no use, so only real displays are tried.
+static bool StartVideo(void)
+{
+    const char *drivers[] = {"x11", "wayland"};
+    for (const char *driver : drivers) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            onWayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+static void RequestSurface(bool doubleBuffer)
+{
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (displayMode & DISPLAY_DEPTH16) ? 16 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, doubleBuffer ? 1 : 0);
+}
+
+static SDL_Window *CreateWindow(const char *title, bool doubleBuffer)
+{
+    RequestSurface(doubleBuffer);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                   SDL_WINDOW_ALLOW_HIGHDPI;
+    return SDL_CreateWindow(title, placementX, placementY, placementWidth, placementHeight,
+                            flags);
+}
+
+bool OpenWindow(const char *title)
+{
+    if (window)
+        return true;
+
+    if (!StartVideo())
+        return ReportFailure(title, "cannot open the window: no display is reachable",
+                             "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a "
+                             "running X11 or Wayland display.",
+                             false);
+
+    // The program only reads keys as keys; no input method is needed.
+    SDL_StopTextInput();
+
+    bool wantDouble = (displayMode & DISPLAY_DOUBLE) != 0;
+    window = CreateWindow(title, wantDouble);
+    if (!window && !wantDouble)
+        window = CreateWindow(title, true);
+    if (!window) {
+        ReportFailure(title, "cannot open the window: the display offers no OpenGL surface",
+                      "Check that the X server has the GLX extension and that Mesa's "
+                      "OpenGL drivers are installed.",
+                      true);
+        SDL_Quit();
+        return false;
+    }
+
+    context = SDL_GL_CreateContext(window);
+    if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
+        ReportFailure(title, "cannot create an OpenGL context for the window",
+                      "Check that Mesa's OpenGL drivers are installed.", true);
+        CloseWindow();
+        return false;
+    }
+
+    // The surface may differ from the request: SDL can hand out a
+    // double-buffered one without saying so, and then only a swap shows it.
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    presentBySwap = doubleBuffered == GL_TRUE;
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    return true;
+}
+
+SDL_Window *CurrentWindow(void)
+{
+    return window;
+}
+
+void GetClientSize(int *width, int *height)
+{
+    SDL_GL_GetDrawableSize(window, width, height);
+}
+
+bool NeedsFirstPaint(void)
+{
+    return onWayland;
+}
+
+void CloseWindow(void)
+{
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (window)
+        SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    SDL_Quit();
+}
+
+bool PresentFrame(void)
+{
+    if (!window)
+        return false;
+    if (presentBySwap)
+        SDL_GL_SwapWindow(window);
+    else
+        glFinish();
+    return true;
+}

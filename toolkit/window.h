@@ -1,0 +1,16 @@
+// What the event loop needs of the window; internal to the toolkit.
+#pragma once
+
+#include <SDL.h>
+
+// The open window, or null.
+SDL_Window *CurrentWindow(void);
+
+// The client area's size in pixels.
+void GetClientSize(int *width, int *height);
+
+// Whether the display sends no uncover event when a window first shows.
+bool NeedsFirstPaint(void);
+
+// Destroys the context and the window and shuts SDL down.
+void CloseWindow(void);
