@@ -57,7 +57,8 @@ static void HandleWindowEvent(const SDL_WindowEvent &event)
             minimised = false;
             GetClientSize(&width, &height);
             DeliverSize(width, height);
-            repaintPending = true;
+            // The uncover event that follows a map paints, and only once.
+            repaintPending = !ExposesOnMap();
         }
         break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -94,14 +95,15 @@ void RunMainLoop(DisplayHandler handler)
     if (!CurrentWindow())
         return;
     displayHandler = handler;
+    closeRequested = false;
 
     int width = 0;
     int height = 0;
     GetClientSize(&width, &height);
     DeliverSize(width, height);
-    // The first paint comes from the display's own uncover event where it
-    // sends one.
-    repaintPending = NeedsFirstPaint();
+    // The first paint comes from the uncover event of the newly shown
+    // window, where the display sends one.
+    repaintPending = !ExposesOnMap();
 
     while (!closeRequested) {
         SDL_Event event;

@@ -140,9 +140,9 @@ void GetClientSize(int *width, int *height)
     SDL_GL_GetDrawableSize(window, width, height);
 }
 
-bool NeedsFirstPaint(void)
+bool ExposesOnMap(void)
 {
-    return onWayland;
+    return !onWayland;
 }
 
 void CloseWindow(void)

@@ -9,8 +9,9 @@ SDL_Window *CurrentWindow(void);
 // The client area's size in pixels.
 void GetClientSize(int *width, int *height);
 
-// Whether the display sends no uncover event when a window first shows.
-bool NeedsFirstPaint(void);
+// Whether the display sends an uncover event whenever the window is mapped,
+// at first showing and on restore, as X11 does.
+bool ExposesOnMap(void);
 
 // Destroys the context and the window and shuts SDL down.
 void CloseWindow(void);

@@ -1,0 +1,128 @@
+#include "tests/support/child_process.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+static long long NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+Child StartChild(const std::vector<std::string> &argv, const std::string &display)
+{
+    int outPipe[2], errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+        std::abort();
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        if (display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        std::vector<char *> args;
+        for (const std::string &a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    child.out = outPipe[0];
+    child.err = errPipe[0];
+    return child;
+}
+
+bool ReadChild(Child &child, int timeoutMs)
+{
+    pollfd fds[2] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
+    if (child.out < 0 && child.err < 0)
+        return false;
+    if (poll(fds, 2, timeoutMs) <= 0)
+        return false;
+    bool gotData = false;
+    int *ends[2] = {&child.out, &child.err};
+    std::string *texts[2] = {&child.outText, &child.errText};
+    for (int i = 0; i < 2; ++i) {
+        if (*ends[i] < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+            continue;
+        char buffer[4096];
+        ssize_t n = read(*ends[i], buffer, sizeof buffer);
+        if (n > 0) {
+            texts[i]->append(buffer, static_cast<size_t>(n));
+            gotData = true;
+        } else {
+            close(*ends[i]);
+            *ends[i] = -1;
+        }
+    }
+    return gotData || child.out >= 0 || child.err >= 0;
+}
+
+std::vector<std::string> OutputLines(const Child &child)
+{
+    std::vector<std::string> lines;
+    std::string text = child.outText.substr(0, child.outText.rfind('\n') + 1);
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+void SettleChild(Child &child, int quietMs, int timeoutMs)
+{
+    long long end = NowMs() + timeoutMs;
+    size_t seen = child.outText.size() + child.errText.size();
+    long long quietSince = NowMs();
+    while (NowMs() < end && NowMs() - quietSince < quietMs) {
+        ReadChild(child, 20);
+        size_t now = child.outText.size() + child.errText.size();
+        if (now != seen) {
+            seen = now;
+            quietSince = NowMs();
+        }
+    }
+}
+
+bool WaitChild(Child &child, int timeoutMs, int *status)
+{
+    long long end = NowMs() + timeoutMs;
+    for (;;) {
+        pid_t done = waitpid(child.pid, status, WNOHANG);
+        if (done == child.pid) {
+            child.pid = -1;
+            while (ReadChild(child, 100)) {
+            }
+            return true;
+        }
+        if (NowMs() >= end)
+            return false;
+        if (!ReadChild(child, 10))
+            usleep(10000);
+    }
+}
+
+void StopChild(Child &child)
+{
+    if (child.pid > 0) {
+        kill(child.pid, SIGKILL);
+        waitpid(child.pid, nullptr, 0);
+        child.pid = -1;
+    }
+    for (int *fd : {&child.out, &child.err})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+}

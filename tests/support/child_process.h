@@ -1,0 +1,34 @@
+// Starting a program under test and following what it prints.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1; // its standard output
+    int err = -1; // its standard error
+    std::string outText, errText;
+};
+
+// Runs argv[0] with DISPLAY set to display, or unset when it is empty.
+Child StartChild(const std::vector<std::string> &argv, const std::string &display);
+
+// Reads what the child has printed, waiting up to timeoutMs for more.
+// Returns false once both streams are closed and nothing more came.
+bool ReadChild(Child &child, int timeoutMs);
+
+// Its standard output, one string per complete line.
+std::vector<std::string> OutputLines(const Child &child);
+
+// Reads until the child has printed nothing for quietMs (or until
+// timeoutMs in all), so that late lines are not missed.
+void SettleChild(Child &child, int quietMs, int timeoutMs);
+
+// Waits up to timeoutMs for the child to end; fills in its wait status.
+// Collects its output meanwhile.
+bool WaitChild(Child &child, int timeoutMs, int *status);
+
+// Kills the child if it still runs and reaps it.
+void StopChild(Child &child);

@@ -1,0 +1,52 @@
+// The private X display that the test fixture started, and what a user or
+// window manager would do to a window on it, done through Xlib and XTest.
+#pragma once
+
+#include "tests/support/image.h"
+
+#include <string>
+
+// Xlib's own header defines macros (None, Bool, Status) that clash with
+// GoogleTest, so tests see the two types by these names only.
+typedef struct _XDisplay Display;
+typedef unsigned long Window;
+
+// The display named in the fixture's state file (HALVENOR_X_STATE).
+std::string TestDisplayName();
+
+// Connects to it; fails the current test when it cannot.
+Display *OpenTestDisplay();
+void CloseTestDisplay(Display *display);
+// Waits until the server has handled every request sent so far.
+void SyncDisplay(Display *display);
+
+// The top-level client window with this title (WM_NAME), once it is mapped,
+// or 0 after timeoutMs.
+Window WaitForWindow(Display *display, const char *title, int timeoutMs);
+
+struct Geometry {
+    int x, y, width, height;
+};
+// The client area in root coordinates.
+Geometry ClientGeometry(Display *display, Window window);
+// The outer frame's top-left corner, from the window manager's frame extents.
+void FrameCorner(Display *display, Window window, int *x, int *y);
+std::string WindowTitle(Display *display, Window window);
+
+// What the client area shows now.
+Image CaptureWindow(Display *display, Window window);
+
+// Requests, as a user dragging the border would cause them.
+void ResizeWindow(Display *display, Window window, int width, int height);
+void MinimiseWindow(Display *display, Window window);
+void RestoreWindow(Display *display, Window window);
+// The close box: asks the window manager to close the window.
+void CloseWindowByManager(Display *display, Window window);
+// Covers the window with another one for a moment, then uncovers it.
+void CoverAndUncover(Display *display, Window window);
+// Real input through XTest, aimed at the window.
+void PressKey(Display *display, Window window, unsigned long keysym, bool shift, bool control);
+void UseMouse(Display *display, Window window);
+
+// Whether the window is mapped (viewable) now.
+bool WindowIsViewable(Display *display, Window window);

@@ -1,0 +1,194 @@
+// The toolkit's contract, checked on a real X display with a window manager:
+// which handler calls each window event gives, and how the program ends.
+#include "tests/support/child_process.h"
+#include "tests/support/x_session.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Long enough for the server, the window manager and the program to pass
+// every consequence of an action along.
+constexpr int kQuietMs = 400;
+constexpr int kTimeoutMs = 10000;
+
+class ToolkitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        display = OpenTestDisplay();
+        ASSERT_NE(display, nullptr);
+        probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
+        window = WaitForWindow(display, "Toolkit probe", kTimeoutMs);
+        ASSERT_NE(window, 0u) << probe.errText;
+        ASSERT_TRUE(Settle()) << probe.errText;
+        taken = OutputLines(probe).size();
+    }
+
+    void TearDown() override
+    {
+        StopChild(probe);
+        CloseTestDisplay(display);
+    }
+
+    // Waits until the probe has been quiet for a while; false if it died.
+    bool Settle()
+    {
+        SettleChild(probe, kQuietMs, kTimeoutMs);
+        return probe.pid > 0 && waitpid(probe.pid, nullptr, WNOHANG) == 0;
+    }
+
+    // The lines printed since the last call.
+    Lines NewLines()
+    {
+        Lines all = OutputLines(probe);
+        Lines fresh(all.begin() + static_cast<long>(taken), all.end());
+        taken = all.size();
+        return fresh;
+    }
+
+    Lines After(void (*action)(Display *, Window))
+    {
+        action(display, window);
+        Settle();
+        return NewLines();
+    }
+
+    // Waits for the probe to end; its exit status, or -1.
+    int ExitStatus()
+    {
+        int status = 0;
+        if (!WaitChild(probe, kTimeoutMs, &status) || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+    Display *display = nullptr;
+    Window window = 0u;
+    Child probe;
+    size_t taken = 0;
+};
+
+TEST_F(ToolkitTest, StartUpReshapesOnceThenPaintsOnce)
+{
+    EXPECT_EQ(OutputLines(probe), (Lines{"reshape 250 250", "paint"})) << probe.errText;
+    Geometry client = ClientGeometry(display, window);
+    EXPECT_EQ(client.width, 250);
+    EXPECT_EQ(client.height, 250);
+}
+
+TEST_F(ToolkitTest, EachSizeChangeReshapesAndPaintsOnce)
+{
+    const int sizes[][2] = {{400, 300}, {120, 500}, {1, 1}, {250, 250}};
+    for (const auto &size : sizes) {
+        ResizeWindow(display, window, size[0], size[1]);
+        Settle();
+        std::string reshape =
+            "reshape " + std::to_string(size[0]) + " " + std::to_string(size[1]);
+        EXPECT_EQ(NewLines(), (Lines{reshape, "paint"}));
+    }
+}
+
+TEST_F(ToolkitTest, BurstOfSizeChangesPaintsOnlyTheFinalSize)
+{
+    for (int width = 260; width <= 450; width += 10)
+        ResizeWindow(display, window, width, 300);
+    Settle();
+    Lines lines = NewLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "paint");
+    int reshapes = 0, paints = 0;
+    std::string lastReshape;
+    for (const std::string &line : lines) {
+        if (line == "paint") {
+            ++paints;
+        } else {
+            EXPECT_NE(line, lastReshape) << "the same size delivered twice in a row";
+            lastReshape = line;
+            ++reshapes;
+        }
+    }
+    EXPECT_EQ(lastReshape, "reshape 450 300");
+    EXPECT_LE(paints, reshapes);
+}
+
+TEST_F(ToolkitTest, MinimiseReshapesToZeroAndRestorePaintsAgain)
+{
+    ResizeWindow(display, window, 320, 240);
+    Settle();
+    NewLines();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        EXPECT_EQ(After(MinimiseWindow), (Lines{"reshape 0 0"}));
+        EXPECT_EQ(After(RestoreWindow), (Lines{"reshape 320 240", "paint"}));
+    }
+}
+
+TEST_F(ToolkitTest, UncoveringPaintsWithoutReshaping)
+{
+    EXPECT_EQ(After(CoverAndUncover), (Lines{"paint"}));
+}
+
+TEST_F(ToolkitTest, OtherKeysAndTheMouseDoNothing)
+{
+    const unsigned long keys[] = {XK_Return, XK_space, XK_Left, XK_Right, XK_Up,
+                                  XK_Down,   XK_a,     XK_Z,    XK_1,     XK_F1};
+    for (unsigned long key : keys)
+        PressKey(display, window, key, false, false);
+    PressKey(display, window, XK_q, false, true);
+    UseMouse(display, window);
+    ASSERT_TRUE(Settle()) << "the probe ended";
+    EXPECT_EQ(NewLines(), Lines{});
+}
+
+TEST_F(ToolkitTest, EscapeEndsTheProcessAtOnceWithStatusZero)
+{
+    const bool modifiers[][2] = {{false, false}, {true, false}, {false, true}};
+    for (const auto &mods : modifiers) {
+        SCOPED_TRACE(::testing::Message() << "shift " << mods[0] << ", control " << mods[1]);
+        if (probe.pid < 0) {
+            probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
+            window = WaitForWindow(display, "Toolkit probe", kTimeoutMs);
+            ASSERT_NE(window, 0u);
+            Settle();
+            taken = OutputLines(probe).size();
+        }
+        PressKey(display, window, XK_Escape, mods[0], mods[1]);
+        EXPECT_EQ(ExitStatus(), 0);
+        // Ended inside the toolkit: the loop never returned.
+        EXPECT_EQ(NewLines(), Lines{});
+        StopChild(probe);
+        SyncDisplay(display);
+    }
+}
+
+TEST_F(ToolkitTest, CloseBoxReturnsFromTheLoopAndEndsWithStatusZero)
+{
+    CloseWindowByManager(display, window);
+    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_EQ(NewLines(), (Lines{"loop returned"}));
+}
+
+TEST_F(ToolkitTest, InterruptAndTerminateAreCloseRequests)
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        if (probe.pid < 0) {
+            probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
+            ASSERT_NE(WaitForWindow(display, "Toolkit probe", kTimeoutMs), 0u);
+            Settle();
+            taken = OutputLines(probe).size();
+        }
+        kill(probe.pid, signal);
+        EXPECT_EQ(ExitStatus(), 0);
+        EXPECT_EQ(NewLines(), (Lines{"loop returned"}));
+        StopChild(probe);
+    }
+}
+
+} // namespace
