@@ -32,12 +32,11 @@ void RequestPlacement(int x, int y, int width, int height)
 }
 
 // One line on standard error, and the message box when a display can show it.
-static bool ReportFailure(const char *title, const char *what, const char *advice,
-                          bool displayUp)
+static bool ReportFailure(const char *title, const char *what, const char *why,
+                          const char *advice, bool displayUp)
 {
     char message[512];
-    SDL_snprintf(message, sizeof message, "%s: %s (%s). %s", title, what, SDL_GetError(),
-                 advice);
+    SDL_snprintf(message, sizeof message, "%s: %s (%s). %s", title, what, why, advice);
     std::fprintf(stderr, "%s\n", message);
     if (displayUp)
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message, nullptr);
@@ -45,11 +44,17 @@ static bool ReportFailure(const char *title, const char *what, const char *advic
 }
 
 // SDL falls back to its invisible offscreen driver when no display answers;
-// a window nobody can see is no use, so only real displays are tried.
+// a window nobody can see is no use, so only real displays are tried. The
+// Wayland client library complains on standard error when it has nothing to
+// connect to, so Wayland is only tried when a session names its display.
 static bool StartVideo(void)
 {
     const char *drivers[] = {"x11", "wayland"};
     for (const char *driver : drivers) {
+        bool isWayland = SDL_strcmp(driver, "wayland") == 0;
+        const char *waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
+        if (isWayland && (!waylandDisplay || !*waylandDisplay))
+            continue;
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             onWayland = SDL_strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
@@ -88,11 +93,18 @@ bool OpenWindow(const char *title)
     if (window)
         return true;
 
-    if (!StartVideo())
-        return ReportFailure(title, "cannot open the window: no display is reachable",
+    if (!StartVideo()) {
+        const char *x11Display = SDL_getenv("DISPLAY");
+        char why[256];
+        if (x11Display && *x11Display)
+            SDL_snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", x11Display);
+        else
+            SDL_snprintf(why, sizeof why, "DISPLAY is not set");
+        return ReportFailure(title, "cannot open the window: no display is reachable", why,
                              "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a "
                              "running X11 or Wayland display.",
                              false);
+    }
 
     // The program only reads keys as keys; no input method is needed.
     SDL_StopTextInput();
@@ -103,6 +115,7 @@ bool OpenWindow(const char *title)
         window = CreateWindow(title, true);
     if (!window) {
         ReportFailure(title, "cannot open the window: the display offers no OpenGL surface",
+                      SDL_GetError(),
                       "Check that the X server has the GLX extension and that Mesa's "
                       "OpenGL drivers are installed.",
                       true);
@@ -112,7 +125,7 @@ bool OpenWindow(const char *title)
 
     context = SDL_GL_CreateContext(window);
     if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
-        ReportFailure(title, "cannot create an OpenGL context for the window",
+        ReportFailure(title, "cannot create an OpenGL context for the window", SDL_GetError(),
                       "Check that Mesa's OpenGL drivers are installed.", true);
         CloseWindow();
         return false;
