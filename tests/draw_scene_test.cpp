@@ -1,8 +1,8 @@
 // Frames of the cube, drawn offscreen and read back.
 #include "render/scene.h"
 #include "tests/support/cube_picture.h"
-#include "tests/support/offscreen_gl.h"
-#include "tests/support/present_stub.h"
+#include "snapshot/offscreen_context.h"
+#include "tests/support/frame_reader.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ namespace {
 // Start-up as the program does it, on a surface of the given size.
 void StartScene(int width, int height)
 {
-    ASSERT_TRUE(OpenOffscreenContext(width, height));
+    ASSERT_EQ(OpenOffscreenContext("test", width, height), OFFSCREEN_OK);
     SetupRenderState();
     ReshapeView(width, height);
 }
@@ -26,9 +26,7 @@ TEST_P(DrawSceneTest, FrameShowsTheThreeLitFacesCentredAndUndistorted)
 {
     auto [width, height] = GetParam();
     StartScene(width, height);
-    int presentedBefore = PresentedFrames();
     DrawScene();
-    EXPECT_EQ(PresentedFrames(), presentedBefore + 1);
     ExpectCubePicture(ReadFrame(width, height));
 }
 

@@ -1,12 +1,14 @@
 // The real program, end to end: its window, its picture and its ways out.
 #include "tests/support/child_process.h"
 #include "tests/support/cube_picture.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/x_session.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <sys/wait.h>
 #include <thread>
 
@@ -84,6 +86,25 @@ TEST_F(ProgramTest, ShowsTheCubeAndKeepsItUndistortedWhenResized)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ExpectCubePicture(WaitForPicture(display, window));
     }
+}
+
+TEST_F(ProgramTest, WindowShowsExactlyWhatTheSnapshotToolRenders)
+{
+    Image window250 = WaitForPicture(display, window);
+    std::string path = ::testing::TempDir() + "halvenor-window-compare.png";
+    Child snapshot = StartChild({HALVENOR_SNAPSHOT, path, "250x250"}, "");
+    int status = -1;
+    ASSERT_TRUE(WaitChild(snapshot, kTimeoutMs, &status));
+    ASSERT_EQ(status, 0) << snapshot.errText;
+    Image rendered;
+    ASSERT_TRUE(ReadPng(path, &rendered));
+    std::remove(path.c_str());
+    ASSERT_EQ(window250.width, rendered.width);
+    ASSERT_EQ(window250.height, rendered.height);
+    int differing = 0;
+    for (size_t i = 0; i < rendered.rgb.size(); ++i)
+        differing += rendered.rgb[i] != window250.rgb[i];
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ProgramTest, EscapeEndsWithStatusZero)

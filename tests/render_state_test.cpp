@@ -1,6 +1,6 @@
 // The fixed render state, the light and the projection, in a real context.
 #include "render/scene.h"
-#include "tests/support/offscreen_gl.h"
+#include "snapshot/offscreen_context.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ class RenderStateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(OpenOffscreenContext(250, 250));
+        ASSERT_EQ(OpenOffscreenContext("test", 250, 250), OFFSCREEN_OK);
         SetupRenderState();
         ReshapeView(250, 250);
     }
