@@ -9,12 +9,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
 
 namespace {
 
 constexpr int kTimeoutMs = 10000;
+
+// The build's program, or an installed one that the package test names.
+std::string ProgramUnderTest()
+{
+    const char *installed = std::getenv("HALVENOR_PROGRAM_UNDER_TEST");
+    return installed ? installed : HALVENOR_PROGRAM;
+}
 
 // Waits until the window shows the lit front face at its centre.
 Image WaitForPicture(Display *display, Window window)
@@ -44,7 +52,7 @@ protected:
     {
         display = OpenTestDisplay();
         ASSERT_NE(display, nullptr);
-        program = StartChild({HALVENOR_PROGRAM}, TestDisplayName());
+        program = StartChild({ProgramUnderTest()}, TestDisplayName());
         window = WaitForWindow(display, "Halvenor", kTimeoutMs);
         ASSERT_NE(window, 0u) << program.errText;
     }
@@ -130,7 +138,7 @@ TEST(ProgramWithoutDisplay, FailsWithinASecondAndSaysWhy)
     for (const char *displayName : {"", ":999"}) {
         SCOPED_TRACE(::testing::Message() << "DISPLAY=" << displayName);
         auto start = std::chrono::steady_clock::now();
-        Child program = StartChild({HALVENOR_PROGRAM}, displayName);
+        Child program = StartChild({ProgramUnderTest()}, displayName);
         EXPECT_EQ(ExitStatus(program, 5000), 1);
         auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_LT(elapsed, std::chrono::seconds(1));
