@@ -66,11 +66,11 @@ void ReshapeView(int width, int height)
     // The shorter side spans 250 scene units, so a unit is square on screen.
     const float shorterSpan = 250.0f;
     if (ratioWidth > height) {
-        viewWidth = shorterSpan * ratioWidth / height;
+        viewWidth = shorterSpan * static_cast<float>(ratioWidth) / static_cast<float>(height);
         viewHeight = shorterSpan;
     } else {
         viewWidth = shorterSpan;
-        viewHeight = shorterSpan * height / ratioWidth;
+        viewHeight = shorterSpan * static_cast<float>(height) / static_cast<float>(ratioWidth);
     }
 
     const float nearBound = -100.0f;

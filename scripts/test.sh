@@ -1,10 +1,17 @@
 #!/bin/sh
-# Installs what is missing, then builds and runs every test: once in the
-# release build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting, then builds and runs every
+# test: once in the release build and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
+
+echo "== formatting"
+sources=$(find app render toolkit snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null)
+# shellcheck disable=SC2086
+clang-format --dry-run --Werror $sources
+
 jobs=$(nproc)
 for preset in release sanitize; do
     echo "== $preset build"

@@ -29,8 +29,8 @@ static bool ParseSide(const char **text, int *side)
 bool ParseSize(const char *text, int *width, int *height)
 {
     int parsedWidth = 0, parsedHeight = 0;
-    if (!ParseSide(&text, &parsedWidth) || *text++ != 'x' ||
-        !ParseSide(&text, &parsedHeight) || *text != '\0')
+    if (!ParseSide(&text, &parsedWidth) || *text++ != 'x' || !ParseSide(&text, &parsedHeight) ||
+        *text != '\0')
         return false;
     *width = parsedWidth;
     *height = parsedHeight;
@@ -46,8 +46,7 @@ ArgumentsResult ReadArguments(const char *who, int argc, char **argv, const char
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
             return ARGUMENTS_HELP;
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "%s: expected an output path and an optional size; see --help\n",
-                     who);
+        std::fprintf(stderr, "%s: expected an output path and an optional size; see --help\n", who);
         return ARGUMENTS_BAD;
     }
     if (argv[1][0] == '-') {

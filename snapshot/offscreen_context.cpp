@@ -14,18 +14,18 @@ static EGLSurface surface = EGL_NO_SURFACE;
 
 static OffscreenResult Fail(const char *who, const char *what, OffscreenResult result)
 {
-    std::fprintf(stderr, "%s: cannot draw offscreen: %s (EGL error 0x%x). Check that Mesa's "
+    std::fprintf(stderr,
+                 "%s: cannot draw offscreen: %s (EGL error 0x%x). Check that Mesa's "
                  "EGL and OpenGL drivers (libegl-mesa0, libgl1-mesa-dri) are installed.\n",
                  who, what, eglGetError());
     CloseOffscreenContext();
     return result;
 }
 
-static OffscreenResult TooLarge(const char *who, int width, int height, int maxWidth,
-                                int maxHeight)
+static OffscreenResult TooLarge(const char *who, int width, int height, int maxWidth, int maxHeight)
 {
-    std::fprintf(stderr, "%s: %dx%d is larger than the GL can draw (at most %dx%d)\n", who,
-                 width, height, maxWidth, maxHeight);
+    std::fprintf(stderr, "%s: %dx%d is larger than the GL can draw (at most %dx%d)\n", who, width,
+                 height, maxWidth, maxHeight);
     CloseOffscreenContext();
     return OFFSCREEN_TOO_LARGE;
 }
@@ -41,11 +41,23 @@ OffscreenResult OpenOffscreenContext(const char *who, int width, int height)
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
         return Fail(who, "no surfaceless EGL display", OFFSCREEN_FAILED);
 
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                       EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                                       EGL_ALPHA_SIZE, 0, EGL_DEPTH_SIZE, 16,
-                                       EGL_STENCIL_SIZE, 0, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       0,
+                                       EGL_DEPTH_SIZE,
+                                       16,
+                                       EGL_STENCIL_SIZE,
+                                       0,
+                                       EGL_NONE};
     EGLConfig config;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)

@@ -48,7 +48,8 @@ bool BeginPngOutput(const char *who, const char *path)
     if (temporaryFile < 0) {
         char folder[4096];
         FolderOf(path, folder, sizeof folder);
-        std::fprintf(stderr, "%s: cannot write in the folder %s (%s); give a path in an "
+        std::fprintf(stderr,
+                     "%s: cannot write in the folder %s (%s); give a path in an "
                      "existing, writable folder\n",
                      who, folder, std::strerror(errno));
         return false;
@@ -79,8 +80,8 @@ static bool WriteRows(FILE *file, int width, int height)
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int row = 0; row < height; ++row) {
@@ -95,8 +96,7 @@ static bool WriteRows(FILE *file, int width, int height)
 bool FinishPngOutput(const char *who, int width, int height)
 {
     if (width > kMaxWidth) {
-        std::fprintf(stderr, "%s: frames wider than %d pixels are not supported\n", who,
-                     kMaxWidth);
+        std::fprintf(stderr, "%s: frames wider than %d pixels are not supported\n", who, kMaxWidth);
         AbandonPngOutput();
         return false;
     }

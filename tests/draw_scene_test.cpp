@@ -1,13 +1,14 @@
 // Frames of the cube, drawn offscreen and read back.
 #include "render/scene.h"
-#include "tests/support/cube_picture.h"
 #include "snapshot/offscreen_context.h"
+#include "tests/support/cube_picture.h"
 #include "tests/support/frame_reader.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 // Start-up as the program does it, on a surface of the given size.
 void StartScene(int width, int height)
@@ -17,8 +18,9 @@ void StartScene(int width, int height)
     ReshapeView(width, height);
 }
 
-class DrawSceneTest : public ::testing::TestWithParam<std::pair<int, int>> {
-protected:
+class DrawSceneTest : public ::testing::TestWithParam<std::pair<int, int>>
+{
+  protected:
     void TearDown() override { CloseOffscreenContext(); }
 };
 
@@ -36,8 +38,9 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, DrawSceneTest,
                                            std::make_pair(300, 200), std::make_pair(200, 300),
                                            std::make_pair(173, 611)));
 
-class DrawSceneFrames : public ::testing::Test {
-protected:
+class DrawSceneFrames : public ::testing::Test
+{
+  protected:
     void SetUp() override { StartScene(250, 250); }
     void TearDown() override { CloseOffscreenContext(); }
 };

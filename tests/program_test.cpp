@@ -13,7 +13,8 @@
 #include <sys/wait.h>
 #include <thread>
 
-namespace {
+namespace
+{
 
 constexpr int kTimeoutMs = 10000;
 
@@ -30,8 +31,7 @@ Image WaitForPicture(Display *display, Window window)
     Image image;
     for (int waited = 0; waited < kTimeoutMs; waited += 50) {
         image = CaptureWindow(display, window);
-        if (image.width > 0 &&
-            Near(image.At(image.width / 2 + 5, image.height / 2), kRedFace))
+        if (image.width > 0 && Near(image.At(image.width / 2 + 5, image.height / 2), kRedFace))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -46,8 +46,9 @@ int ExitStatus(Child &child, int timeoutMs)
     return WEXITSTATUS(status);
 }
 
-class ProgramTest : public ::testing::Test {
-protected:
+class ProgramTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         display = OpenTestDisplay();

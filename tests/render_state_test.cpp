@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <array>
 
-namespace {
+namespace
+{
 
 using Matrix = std::array<GLdouble, 16>;
 
@@ -39,8 +40,9 @@ std::array<GLfloat, 4> Material(GLenum parameter)
     return v;
 }
 
-class RenderStateTest : public ::testing::Test {
-protected:
+class RenderStateTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         ASSERT_EQ(OpenOffscreenContext("test", 250, 250), OFFSCREEN_OK);
@@ -156,8 +158,7 @@ TEST_F(RenderStateTest, ResizeLeavesLightAndMaterialAlone)
 
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Light(lightParameters[i]), lightBefore[i]) << "light parameter " << i;
-        EXPECT_EQ(Material(materialParameters[i]), materialBefore[i])
-            << "material parameter " << i;
+        EXPECT_EQ(Material(materialParameters[i]), materialBefore[i]) << "material parameter " << i;
     }
     GLfloat shininess = 0;
     glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);

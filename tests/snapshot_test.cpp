@@ -14,7 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 struct SnapshotRun {
     int status;
@@ -29,12 +30,12 @@ SnapshotRun Snapshot(const std::vector<std::string> &arguments)
     int status = 0;
     bool ended = WaitChild(child, 30000, &status);
     StopChild(child);
-    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, child.outText,
-            child.errText};
+    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, child.outText, child.errText};
 }
 
-class SnapshotTest : public ::testing::Test {
-protected:
+class SnapshotTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/halvenor-snapshot-test.XXXXXX";

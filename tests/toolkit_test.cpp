@@ -11,15 +11,17 @@
 
 using Lines = std::vector<std::string>;
 
-namespace {
+namespace
+{
 
 // Long enough for the server, the window manager and the program to pass
 // every consequence of an action along.
 constexpr int kQuietMs = 400;
 constexpr int kTimeoutMs = 10000;
 
-class ToolkitTest : public ::testing::Test {
-protected:
+class ToolkitTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         display = OpenTestDisplay();
@@ -89,8 +91,7 @@ TEST_F(ToolkitTest, EachSizeChangeReshapesAndPaintsOnce)
     for (const auto &size : sizes) {
         ResizeWindow(display, window, size[0], size[1]);
         Settle();
-        std::string reshape =
-            "reshape " + std::to_string(size[0]) + " " + std::to_string(size[1]);
+        std::string reshape = "reshape " + std::to_string(size[0]) + " " + std::to_string(size[1]);
         EXPECT_EQ(NewLines(), (Lines{reshape, "paint"}));
     }
 }

@@ -1,6 +1,6 @@
 // Opening the window, its OpenGL context, and presenting frames.
-#include "toolkit/toolkit.h"
 #include "toolkit/window.h"
+#include "toolkit/toolkit.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -32,8 +32,8 @@ void RequestPlacement(int x, int y, int width, int height)
 }
 
 // One line on standard error, and the message box when a display can show it.
-static bool ReportFailure(const char *title, const char *what, const char *why,
-                          const char *advice, bool displayUp)
+static bool ReportFailure(const char *title, const char *what, const char *why, const char *advice,
+                          bool displayUp)
 {
     char message[512];
     SDL_snprintf(message, sizeof message, "%s: %s (%s). %s", title, what, why, advice);
@@ -82,10 +82,9 @@ static void RequestSurface(bool doubleBuffer)
 static SDL_Window *CreateWindow(const char *title, bool doubleBuffer)
 {
     RequestSurface(doubleBuffer);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
-                   SDL_WINDOW_ALLOW_HIGHDPI;
-    return SDL_CreateWindow(title, placementX, placementY, placementWidth, placementHeight,
-                            flags);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    return SDL_CreateWindow(title, placementX, placementY, placementWidth, placementHeight, flags);
 }
 
 bool OpenWindow(const char *title)

@@ -11,7 +11,8 @@ bool Near(Pixel a, Pixel b)
            std::abs(a.blue - b.blue) <= 2;
 }
 
-namespace {
+namespace
+{
 
 // Where a point of eye space (x right, y up, in scene units) lands.
 struct Projection {
@@ -44,9 +45,9 @@ void ExpectCubePicture(const Image &image)
     for (const Sample &sample : samples) {
         Pixel seen = image.At(view.Column(sample.x), view.Row(sample.y));
         EXPECT_TRUE(Near(seen, sample.colour))
-            << sample.face << " at (" << view.Column(sample.x) << ", "
-            << view.Row(sample.y) << ") is " << seen.red << "," << seen.green << ","
-            << seen.blue << " in " << image.width << "x" << image.height;
+            << sample.face << " at (" << view.Column(sample.x) << ", " << view.Row(sample.y)
+            << ") is " << seen.red << "," << seen.green << "," << seen.blue << " in " << image.width
+            << "x" << image.height;
     }
 
     int left = image.width, right = -1, top = image.height, bottom = -1;

@@ -101,8 +101,7 @@ Window WaitForWindow(Display *display, const char *title, int timeoutMs)
 bool WindowIsViewable(Display *display, Window window)
 {
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) &&
-           attributes.map_state == IsViewable;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 Geometry ClientGeometry(Display *display, Window window)
@@ -142,8 +141,8 @@ Image CaptureWindow(Display *display, Window window)
     XSync(display, False);
     Geometry client = ClientGeometry(display, window);
     Image image;
-    XImage *shot = XGetImage(display, window, 0, 0, client.width, client.height, AllPlanes,
-                             ZPixmap);
+    XImage *shot =
+        XGetImage(display, window, 0, 0, client.width, client.height, AllPlanes, ZPixmap);
     if (!shot)
         return image;
     image.width = client.width;
@@ -203,11 +202,10 @@ void CoverAndUncover(Display *display, Window window)
     XSetWindowAttributes attributes = {};
     attributes.override_redirect = True;
     attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
-    Window cover = XCreateWindow(display, DefaultRootWindow(display), client.x, client.y,
-                                 static_cast<unsigned>(client.width),
-                                 static_cast<unsigned>(client.height), 0, CopyFromParent,
-                                 InputOutput, CopyFromParent,
-                                 CWOverrideRedirect | CWBackPixel, &attributes);
+    Window cover = XCreateWindow(
+        display, DefaultRootWindow(display), client.x, client.y,
+        static_cast<unsigned>(client.width), static_cast<unsigned>(client.height), 0,
+        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, cover);
     XSync(display, False);
     Pause(100);
@@ -246,8 +244,8 @@ void UseMouse(Display *display, Window window)
     Geometry client = ClientGeometry(display, window);
     int screen = DefaultScreen(display);
     for (int step = 0; step < 10; ++step)
-        XTestFakeMotionEvent(display, screen, client.x + 10 + step * 20,
-                             client.y + 10 + step * 20, CurrentTime);
+        XTestFakeMotionEvent(display, screen, client.x + 10 + step * 20, client.y + 10 + step * 20,
+                             CurrentTime);
     for (unsigned button = 1; button <= 5; ++button) {
         XTestFakeButtonEvent(display, button, True, CurrentTime);
         XTestFakeButtonEvent(display, button, False, CurrentTime);

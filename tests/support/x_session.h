@@ -8,7 +8,7 @@
 
 // Xlib's own header defines macros (None, Bool, Status) that clash with
 // GoogleTest, so tests see the two types by these names only.
-typedef struct _XDisplay Display;
+typedef struct _XDisplay Display; // NOLINT(bugprone-reserved-identifier): Xlib's name
 typedef unsigned long Window;
 
 // The display named in the fixture's state file (HALVENOR_X_STATE).
