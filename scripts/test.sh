@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 echo "== formatting"
-sources=$(find app render toolkit snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null)
+sources=$(find app render toolkit snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null || true)
 # shellcheck disable=SC2086
 clang-format --dry-run --Werror $sources
 
