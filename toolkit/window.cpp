@@ -31,15 +31,19 @@ void RequestPlacement(int x, int y, int width, int height)
     placementHeight = height;
 }
 
-// One line on standard error, and the message box when a display can show it.
+// One line on standard error, and the message box when a display can show
+// it: the same words, with the advice on a line of its own so that the box
+// stays narrow. SDL is shut down first, so that its signal handlers are gone
+// and Ctrl-C still ends the program while the box waits.
 static bool ReportFailure(const char *title, const char *what, const char *why, const char *advice,
                           bool displayUp)
 {
-    char message[512];
-    SDL_snprintf(message, sizeof message, "%s: %s (%s). %s", title, what, why, advice);
-    std::fprintf(stderr, "%s\n", message);
-    if (displayUp)
+    std::fprintf(stderr, "%s: %s (%s). %s\n", title, what, why, advice);
+    if (displayUp) {
+        char message[512];
+        SDL_snprintf(message, sizeof message, "%s: %s (%s).\n%s", title, what, why, advice);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message, nullptr);
+    }
     return false;
 }
 
@@ -49,6 +53,8 @@ static bool ReportFailure(const char *title, const char *what, const char *why, 
 // connect to, so Wayland is only tried when a session names its display.
 static bool StartVideo(void)
 {
+    // A picture that stands still has no business keeping the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const char *drivers[] = {"x11", "wayland"};
     for (const char *driver : drivers) {
         bool isWayland = SDL_strcmp(driver, "wayland") == 0;
@@ -95,6 +101,7 @@ bool OpenWindow(const char *title)
     if (!StartVideo()) {
         const char *x11Display = SDL_getenv("DISPLAY");
         char why[256];
+        SDL_Quit();
         if (x11Display && *x11Display)
             SDL_snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", x11Display);
         else
@@ -112,22 +119,23 @@ bool OpenWindow(const char *title)
     window = CreateWindow(title, wantDouble);
     if (!window && !wantDouble)
         window = CreateWindow(title, true);
+    char why[256];
     if (!window) {
-        ReportFailure(title, "cannot open the window: the display offers no OpenGL surface",
-                      SDL_GetError(),
-                      "Check that the X server has the GLX extension and that Mesa's "
-                      "OpenGL drivers are installed.",
-                      true);
+        SDL_strlcpy(why, SDL_GetError(), sizeof why);
         SDL_Quit();
-        return false;
+        return ReportFailure(title, "cannot open the window: the display offers no OpenGL surface",
+                             why,
+                             "Check that the X server has the GLX extension and that Mesa's "
+                             "OpenGL drivers are installed.",
+                             true);
     }
 
     context = SDL_GL_CreateContext(window);
     if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
-        ReportFailure(title, "cannot create an OpenGL context for the window", SDL_GetError(),
-                      "Check that Mesa's OpenGL drivers are installed.", true);
+        SDL_strlcpy(why, SDL_GetError(), sizeof why);
         CloseWindow();
-        return false;
+        return ReportFailure(title, "cannot create an OpenGL context for the window", why,
+                             "Check that Mesa's OpenGL drivers are installed.", true);
     }
 
     // The surface may differ from the request: SDL can hand out a

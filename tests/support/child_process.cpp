@@ -15,7 +15,8 @@ static long long NowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-Child StartChild(const std::vector<std::string> &argv, const std::string &display)
+Child StartChild(const std::vector<std::string> &argv, const std::string &display,
+                 const std::vector<std::string> &environment)
 {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -30,6 +31,8 @@ Child StartChild(const std::vector<std::string> &argv, const std::string &displa
         else
             setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
+        for (const std::string &setting : environment)
+            putenv(const_cast<char *>(setting.c_str()));
         std::vector<char *> args;
         args.reserve(argv.size() + 1);
         for (const std::string &a : argv)

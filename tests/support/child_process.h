@@ -12,8 +12,10 @@ struct Child {
     std::string outText, errText;
 };
 
-// Runs argv[0] with DISPLAY set to display, or unset when it is empty.
-Child StartChild(const std::vector<std::string> &argv, const std::string &display);
+// Runs argv[0] with DISPLAY set to display, or unset when it is empty, and
+// with the extra NAME=VALUE settings given.
+Child StartChild(const std::vector<std::string> &argv, const std::string &display,
+                 const std::vector<std::string> &environment = {});
 
 // Reads what the child has printed, waiting up to timeoutMs for more.
 // Returns false once both streams are closed and nothing more came.

@@ -37,6 +37,12 @@ static int IgnoreError(Display *, XErrorEvent *)
     return 0;
 }
 
+Display *OpenNamedDisplay(const std::string &name)
+{
+    XSetErrorHandler(IgnoreError);
+    return name.empty() ? nullptr : XOpenDisplay(name.c_str());
+}
+
 Display *OpenTestDisplay()
 {
     XSetErrorHandler(IgnoreError);
@@ -58,14 +64,29 @@ void SyncDisplay(Display *display)
     XSync(display, False);
 }
 
+// The UTF-8 title that current clients set, else the old Latin-1 WM_NAME.
 std::string WindowTitle(Display *display, Window window)
 {
-    char *name = nullptr;
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
     std::string title;
-    if (XFetchName(display, window, &name) && name) {
-        title = name;
-        XFree(name);
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && type == utf8) {
+        title.assign(reinterpret_cast<char *>(data), count);
+    } else {
+        char *name = nullptr;
+        if (XFetchName(display, window, &name) && name) {
+            title = name;
+            XFree(name);
+        }
     }
+    if (data)
+        XFree(data);
     return title;
 }
 
@@ -189,6 +210,24 @@ void RestoreWindow(Display *display, Window window)
 {
     // As a taskbar does: activate the window, which deiconifies it.
     SendToManager(display, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+void MaximiseWindow(Display *display, Window window, bool maximise)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = maximise ? 1 : 0; // add or remove
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 2;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
 }
 
 void CloseWindowByManager(Display *display, Window window)

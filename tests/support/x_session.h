@@ -14,8 +14,9 @@ typedef unsigned long Window;
 // The display named in the fixture's state file (HALVENOR_X_STATE).
 std::string TestDisplayName();
 
-// Connects to it; fails the current test when it cannot.
+// Connects to it, or to the named display; null when it cannot.
 Display *OpenTestDisplay();
+Display *OpenNamedDisplay(const std::string &name);
 void CloseTestDisplay(Display *display);
 // Waits until the server has handled every request sent so far.
 void SyncDisplay(Display *display);
@@ -47,6 +48,9 @@ void CoverAndUncover(Display *display, Window window);
 // Real input through XTest, aimed at the window.
 void PressKey(Display *display, Window window, unsigned long keysym, bool shift, bool control);
 void UseMouse(Display *display, Window window);
+
+// Maximises the window, or returns it to its earlier size.
+void MaximiseWindow(Display *display, Window window, bool maximise);
 
 // Whether the window is mapped (viewable) now.
 bool WindowIsViewable(Display *display, Window window);

@@ -1,0 +1,335 @@
+// Hostile displays and abuse: every condition must end the right way or
+// leave the program working; never a crash, a hang, or success on failure.
+#include "tests/support/cube_picture.h"
+#include "tests/support/private_display.h"
+#include "tests/support/program_run.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+using Lines = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+constexpr int kTimeoutMs = 15000;
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int LineCount(const std::string &text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A display number whose socket file exists with nobody listening, as a
+// crashed server leaves it.
+class StaleSocket
+{
+  public:
+    StaleSocket()
+    {
+        mkdir("/tmp/.X11-unix", 01777);
+        for (int number = 700; number < 800 && path.empty(); ++number) {
+            std::string candidate = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (access(candidate.c_str(), F_OK) == 0)
+                continue;
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", candidate.c_str());
+            if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+                path = candidate;
+                name = ":" + std::to_string(number);
+            }
+            close(fd);
+        }
+    }
+    ~StaleSocket()
+    {
+        if (!path.empty())
+            unlink(path.c_str());
+    }
+    std::string path, name;
+};
+
+TEST(NoDisplay, FailsWithinASecondWithOneLineThatNamesTheProblemAndTheFix)
+{
+    StaleSocket stale;
+    ASSERT_FALSE(stale.name.empty());
+    for (const std::string &displayName : {std::string(), std::string(":999"), stale.name}) {
+        SCOPED_TRACE("DISPLAY=" + displayName);
+        Clock::time_point start = Clock::now();
+        Child program = StartChild({ProgramUnderTest()}, displayName);
+        EXPECT_EQ(ExitCode(program, 5000), 1);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+        EXPECT_NE(program.errText.find("no display is reachable"), std::string::npos)
+            << program.errText;
+        EXPECT_NE(program.errText.find("set DISPLAY or WAYLAND_DISPLAY"), std::string::npos)
+            << program.errText;
+        EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+        EXPECT_EQ(program.outText, "");
+        StopChild(program);
+    }
+}
+
+// Conditions on a display of the test's own.
+class PrivateDisplayTest : public ::testing::Test
+{
+  protected:
+    void Start(const std::vector<std::string> &options)
+    {
+        ASSERT_TRUE(StartPrivateDisplay(server, options));
+        display = OpenNamedDisplay(server.name);
+        ASSERT_NE(display, nullptr);
+    }
+    void StartProgram()
+    {
+        program = StartChild({ProgramUnderTest()}, server.name);
+        window = WaitForWindow(display, "Halvenor", kTimeoutMs);
+        ASSERT_NE(window, 0u) << program.errText;
+    }
+    void TearDown() override
+    {
+        StopChild(program);
+        if (display)
+            CloseTestDisplay(display);
+        StopPrivateDisplay(server);
+    }
+
+    PrivateDisplay server;
+    Display *display = nullptr;
+    Window window = 0;
+    Child program;
+};
+
+TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
+{
+    Start({"-extension", "GLX"});
+    program = StartChild({ProgramUnderTest()}, server.name);
+    Window box = WaitForWindow(display, "Error", kTimeoutMs);
+    ASSERT_NE(box, 0u) << program.errText;
+    SettleChild(program, 200, kTimeoutMs);
+    EXPECT_NE(program.errText.find("the display offers no OpenGL surface"), std::string::npos)
+        << program.errText;
+    EXPECT_NE(program.errText.find("GLX"), std::string::npos) << program.errText;
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    EXPECT_EQ(ExitCode(program, 300), -1) << "ended before OK was pressed";
+
+    PressKey(display, box, XK_Return, false, false);
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+    EXPECT_EQ(WaitForWindow(display, "Halvenor", 100), 0u);
+}
+
+TEST_F(PrivateDisplayTest, ServerDeathEndsTheProgramAtOnceWithAFailureStatus)
+{
+    Start({});
+    StartProgram();
+    WaitForCubePicture(display, window, kTimeoutMs);
+    CloseTestDisplay(display);
+    display = nullptr;
+
+    Clock::time_point start = Clock::now();
+    kill(server.serverPid, SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(WaitChild(program, 5000, &status));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+}
+
+TEST_F(PrivateDisplayTest, WithoutAWindowManagerTheWindowStillShowsAndEscapeWorks)
+{
+    Start({"--no-wm"});
+    StartProgram();
+    Geometry client = ClientGeometry(display, window);
+    EXPECT_EQ(client.x, 100);
+    EXPECT_EQ(client.y, 100);
+    EXPECT_EQ(client.width, 250);
+    EXPECT_EQ(client.height, 250);
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+
+    PressKey(display, window, XK_Escape, false, false);
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 0);
+}
+
+TEST_F(PrivateDisplayTest, WindowManagerRestartLeavesTheProgramRunningAndPainting)
+{
+    Start({});
+    StartProgram();
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+
+    kill(server.managerPid, SIGKILL);
+    Pause(300);
+    ASSERT_EQ(ExitCode(program, 0), -1) << program.errText;
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+
+    ASSERT_TRUE(RestartWindowManager(server));
+    Pause(300);
+    ASSERT_EQ(ExitCode(program, 0), -1) << program.errText;
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+
+    ResizeWindow(display, window, 300, 200);
+    ASSERT_TRUE(WaitForClientSize(display, window, 300, 200, kTimeoutMs));
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+}
+
+// Conditions on the shared display, with openbox.
+class SharedDisplayTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        display = OpenTestDisplay();
+        ASSERT_NE(display, nullptr);
+    }
+    void TearDown() override
+    {
+        StopChild(child);
+        CloseTestDisplay(display);
+    }
+    void Start(const std::string &path, const char *title,
+               const std::vector<std::string> &environment = {})
+    {
+        child = StartChild({path}, TestDisplayName(), environment);
+        window = WaitForWindow(display, title, kTimeoutMs);
+        ASSERT_NE(window, 0u) << child.errText;
+    }
+
+    Display *display = nullptr;
+    Window window = 0;
+    Child child;
+};
+
+TEST_F(SharedDisplayTest, WithoutSingleBufferedSurfacesItSwapsAndShowsTheCube)
+{
+    const std::string noSingleBuffer = std::string("SDL_OPENGL_LIBRARY=") + DOUBLE_BUFFER_ONLY;
+    // The stand-in GL really leaves only double-buffered surfaces.
+    Start(TOOLKIT_PROBE, "Toolkit probe", {noSingleBuffer});
+    SettleChild(child, 300, kTimeoutMs);
+    EXPECT_NE(child.errText.find("surface double-buffered"), std::string::npos) << child.errText;
+    StopChild(child);
+
+    Start(ProgramUnderTest(), "Halvenor", {noSingleBuffer});
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+}
+
+TEST_F(SharedDisplayTest, AThousandRandomSizesEndInTheRightPicture)
+{
+    Start(ProgramUnderTest(), "Halvenor");
+    WaitForCubePicture(display, window, kTimeoutMs);
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> side(1, 1600);
+    const int extremes[][2] = {{1, 1}, {1, 4000}, {4000, 1}, {4000, 4000}};
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 100 == 50) {
+            MaximiseWindow(display, window, true);
+        } else if (i % 100 == 60) {
+            MaximiseWindow(display, window, false);
+        } else if (i % 100 < 4) {
+            ResizeWindow(display, window, extremes[i % 100][0], extremes[i % 100][1]);
+        } else {
+            ResizeWindow(display, window, side(random), side(random));
+        }
+        if (i % 50 == 0)
+            SyncDisplay(display);
+    }
+    ResizeWindow(display, window, 333, 222);
+    ASSERT_TRUE(WaitForClientSize(display, window, 333, 222, kTimeoutMs));
+    ASSERT_EQ(ExitCode(child, 0), -1) << child.errText;
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+}
+
+// Waits until the probe has printed at least count lines in all.
+bool WaitForLines(Child &probe, size_t count)
+{
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (OutputLines(probe).size() < count && Clock::now() < end)
+        ReadChild(probe, 20);
+    return OutputLines(probe).size() >= count;
+}
+
+TEST_F(SharedDisplayTest, AHundredMinimiseAndRestoreCycles)
+{
+    Start(TOOLKIT_PROBE, "Toolkit probe");
+    ASSERT_TRUE(WaitForLines(child, 2));
+    ResizeWindow(display, window, 310, 230);
+    ASSERT_TRUE(WaitForLines(child, 4));
+    SettleChild(child, 300, kTimeoutMs);
+
+    Lines expected = OutputLines(child);
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        MinimiseWindow(display, window);
+        expected.push_back("reshape 0 0");
+        ASSERT_TRUE(WaitForLines(child, expected.size())) << "cycle " << cycle;
+        RestoreWindow(display, window);
+        expected.push_back("reshape 310 230");
+        expected.push_back("paint");
+        ASSERT_TRUE(WaitForLines(child, expected.size())) << "cycle " << cycle;
+    }
+    SettleChild(child, 400, kTimeoutMs);
+    EXPECT_EQ(OutputLines(child), expected);
+}
+
+TEST_F(SharedDisplayTest, TenThousandKeysAndMouseEventsChangeNothing)
+{
+    Start(TOOLKIT_PROBE, "Toolkit probe");
+    ASSERT_TRUE(WaitForLines(child, 2));
+    SettleChild(child, 300, kTimeoutMs);
+    size_t linesBefore = OutputLines(child).size();
+
+    const unsigned long keys[] = {XK_a,      XK_q,   XK_z,    XK_0,     XK_9,   XK_space,
+                                  XK_Return, XK_Tab, XK_Left, XK_Right, XK_Up,  XK_Down,
+                                  XK_F1,     XK_F5,  XK_F12,  XK_Home,  XK_End, XK_BackSpace};
+    std::mt19937 random(27);
+    [[maybe_unused]] long residentAfterWarmUp = 0;
+    for (int i = 0; i < 10000; ++i) {
+        if (i % 2 == 0)
+            PressKey(display, window, keys[random() % std::size(keys)], random() % 4 == 0,
+                     random() % 4 == 1);
+        else
+            UseMouse(display, window);
+        if (i == 1000) {
+            SettleChild(child, 100, kTimeoutMs);
+            residentAfterWarmUp = ResidentKiB(child.pid);
+        }
+    }
+    SettleChild(child, 400, kTimeoutMs);
+    ASSERT_EQ(ExitCode(child, 0), -1) << child.errText;
+    EXPECT_EQ(OutputLines(child).size(), linesBefore) << "input caused handler calls";
+#ifndef HALVENOR_SANITIZE
+    // (AddressSanitizer holds freed memory back, so only plain builds count.)
+    EXPECT_LT(ResidentKiB(child.pid) - residentAfterWarmUp, 256) << "memory grew";
+#endif
+
+    PressKey(display, window, XK_Escape, false, false);
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+}
+
+TEST_F(SharedDisplayTest, InterruptAndTerminateDestroyTheWindowAndEndWithStatusZero)
+{
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        Start(ProgramUnderTest(), "Halvenor");
+        WaitForCubePicture(display, window, kTimeoutMs);
+        kill(child.pid, signal);
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+        EXPECT_FALSE(WindowIsViewable(display, window));
+        StopChild(child);
+    }
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "tests/support/program_run.h"
+#include "tests/support/cube_picture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+
+static void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string ProgramUnderTest()
+{
+    const char *installed = std::getenv("HALVENOR_PROGRAM_UNDER_TEST");
+    return installed ? installed : HALVENOR_PROGRAM;
+}
+
+int ExitCode(Child &child, int timeoutMs)
+{
+    int status = 0;
+    if (!WaitChild(child, timeoutMs, &status))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+// The front face's centre lies right of the middle at every size.
+static bool ShowsTheFrontFace(const Image &image, const Geometry &client)
+{
+    if (image.width != client.width || image.height != client.height || image.width < 10)
+        return false;
+    double pixelsPerUnit = std::min(image.width, image.height) / 250.0;
+    int x = static_cast<int>(image.width / 2.0 + 19.4 * pixelsPerUnit);
+    return Near(image.At(x, image.height / 2), kRedFace);
+}
+
+Image WaitForCubePicture(Display *display, Window window, int timeoutMs)
+{
+    Image image;
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        image = CaptureWindow(display, window);
+        if (ShowsTheFrontFace(image, ClientGeometry(display, window)))
+            break;
+        Pause(50);
+    }
+    return image;
+}
+
+bool WaitForClientSize(Display *display, Window window, int width, int height, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        Geometry client = ClientGeometry(display, window);
+        if (client.width == width && client.height == height)
+            return true;
+        Pause(20);
+    }
+    return false;
+}
+
+long ResidentKiB(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
