@@ -333,3 +333,26 @@ TEST_F(SharedDisplayTest, InterruptAndTerminateDestroyTheWindowAndEndWithStatusZ
 }
 
 } // namespace
+
+#ifndef HALVENOR_SANITIZE
+// Memcheck sees what the sanitizers cannot: reads of uninitialised memory.
+TEST_F(SharedDisplayTest, MemcheckFindsNoErrorsThroughALifetime)
+{
+    constexpr int kSlowMs = 120000;
+    child = StartChild({VALGRIND, "--error-exitcode=99", "--num-callers=30", ProgramUnderTest()},
+                       TestDisplayName());
+    window = WaitForWindow(display, "Halvenor", kSlowMs);
+    ASSERT_NE(window, 0u) << child.errText;
+    ExpectCubePicture(WaitForCubePicture(display, window, kSlowMs));
+    ResizeWindow(display, window, 400, 300);
+    ASSERT_TRUE(WaitForClientSize(display, window, 400, 300, kSlowMs));
+    ExpectCubePicture(WaitForCubePicture(display, window, kSlowMs));
+    MinimiseWindow(display, window);
+    Pause(2000);
+    RestoreWindow(display, window);
+    ExpectCubePicture(WaitForCubePicture(display, window, kSlowMs));
+    CloseWindowByManager(display, window);
+    EXPECT_EQ(ExitCode(child, kSlowMs), 0) << child.errText;
+    EXPECT_NE(child.errText.find("ERROR SUMMARY: 0 errors"), std::string::npos) << child.errText;
+}
+#endif
