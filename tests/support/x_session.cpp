@@ -179,6 +179,19 @@ Image CaptureWindow(Display *display, Window window)
     return image;
 }
 
+Pixel WindowPixel(Display *display, Window window, int x, int y)
+{
+    XImage *shot = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!shot)
+        return {-1, -1, -1};
+    unsigned long pixel = XGetPixel(shot, 0, 0);
+    Pixel result = {static_cast<int>((pixel & shot->red_mask) >> 16),
+                    static_cast<int>((pixel & shot->green_mask) >> 8),
+                    static_cast<int>(pixel & shot->blue_mask)};
+    XDestroyImage(shot);
+    return result;
+}
+
 void ResizeWindow(Display *display, Window window, int width, int height)
 {
     XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));

@@ -34,8 +34,9 @@ Geometry ClientGeometry(Display *display, Window window);
 void FrameCorner(Display *display, Window window, int *x, int *y);
 std::string WindowTitle(Display *display, Window window);
 
-// What the client area shows now.
+// What the client area shows now, all of it or one pixel.
 Image CaptureWindow(Display *display, Window window);
+Pixel WindowPixel(Display *display, Window window, int x, int y);
 
 // Requests, as a user dragging the border would cause them.
 void ResizeWindow(Display *display, Window window, int width, int height);
