@@ -33,8 +33,8 @@ void RequestPlacement(int x, int y, int width, int height)
 
 // One line on standard error, and the message box when a display can show
 // it: the same words, with the advice on a line of its own so that the box
-// stays narrow. SDL is shut down first, so that its signal handlers are gone
-// and Ctrl-C still ends the program while the box waits.
+// stays narrow. Callers shut SDL down first, so that its signal handlers are
+// gone and Ctrl-C still ends the program while the box waits.
 static bool ReportFailure(const char *title, const char *what, const char *why, const char *advice,
                           bool displayUp)
 {
