@@ -89,6 +89,15 @@ SDL_GLContext SDL_GL_CreateContext(SDL_Window *window)
     return context;
 }
 
+// Both: the surface format is chosen (this loads the GL driver).
+XVisualInfo *glXChooseVisual(Display *display, int screen, int *attributes)
+{
+    auto real = Real<XVisualInfo *(*)(Display *, int, int *)>("glXChooseVisual");
+    XVisualInfo *visual = real(display, screen, attributes);
+    Mark("surface_format");
+    return visual;
+}
+
 // The reference's stages.
 Display *XOpenDisplay(const char *name)
 {
