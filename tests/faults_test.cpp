@@ -253,13 +253,9 @@ TEST_F(SharedDisplayTest, AThousandRandomSizesEndInTheRightPicture)
     ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
 }
 
-// Waits until the probe has printed at least count lines in all.
 bool WaitForLines(Child &probe, size_t count)
 {
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    while (OutputLines(probe).size() < count && Clock::now() < end)
-        ReadChild(probe, 20);
-    return OutputLines(probe).size() >= count;
+    return WaitForOutputLines(probe, count, kTimeoutMs);
 }
 
 TEST_F(SharedDisplayTest, AHundredMinimiseAndRestoreCycles)

@@ -29,7 +29,7 @@ class ToolkitTest : public ::testing::Test
         probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
         window = WaitForWindow(display, "Toolkit probe", kTimeoutMs);
         ASSERT_NE(window, 0u) << probe.errText;
-        ASSERT_TRUE(Settle()) << probe.errText;
+        ASSERT_TRUE(Settle(2)) << probe.errText;
         taken = OutputLines(probe).size();
     }
 
@@ -39,9 +39,12 @@ class ToolkitTest : public ::testing::Test
         CloseTestDisplay(display);
     }
 
-    // Waits until the probe has been quiet for a while; false if it died.
-    bool Settle()
+    // Waits for the lines expected since the last NewLines, then until the
+    // probe has been quiet for a while, so that extra lines are seen too;
+    // false if it died.
+    bool Settle(size_t expected)
     {
+        WaitForOutputLines(probe, taken + expected, kTimeoutMs);
         SettleChild(probe, kQuietMs, kTimeoutMs);
         return probe.pid > 0 && waitpid(probe.pid, nullptr, WNOHANG) == 0;
     }
@@ -55,10 +58,10 @@ class ToolkitTest : public ::testing::Test
         return fresh;
     }
 
-    Lines After(void (*action)(Display *, Window))
+    Lines After(void (*action)(Display *, Window), size_t expected)
     {
         action(display, window);
-        Settle();
+        Settle(expected);
         return NewLines();
     }
 
@@ -90,7 +93,7 @@ TEST_F(ToolkitTest, EachSizeChangeReshapesAndPaintsOnce)
     const int sizes[][2] = {{400, 300}, {120, 500}, {1, 1}, {250, 250}};
     for (const auto &size : sizes) {
         ResizeWindow(display, window, size[0], size[1]);
-        Settle();
+        Settle(2);
         std::string reshape = "reshape " + std::to_string(size[0]) + " " + std::to_string(size[1]);
         EXPECT_EQ(NewLines(), (Lines{reshape, "paint"}));
     }
@@ -100,7 +103,7 @@ TEST_F(ToolkitTest, BurstOfSizeChangesPaintsOnlyTheFinalSize)
 {
     for (int width = 260; width <= 450; width += 10)
         ResizeWindow(display, window, width, 300);
-    Settle();
+    Settle(2);
     Lines lines = NewLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "paint");
@@ -122,17 +125,17 @@ TEST_F(ToolkitTest, BurstOfSizeChangesPaintsOnlyTheFinalSize)
 TEST_F(ToolkitTest, MinimiseReshapesToZeroAndRestorePaintsAgain)
 {
     ResizeWindow(display, window, 320, 240);
-    Settle();
+    Settle(2);
     NewLines();
     for (int cycle = 0; cycle < 3; ++cycle) {
-        EXPECT_EQ(After(MinimiseWindow), (Lines{"reshape 0 0"}));
-        EXPECT_EQ(After(RestoreWindow), (Lines{"reshape 320 240", "paint"}));
+        EXPECT_EQ(After(MinimiseWindow, 1), (Lines{"reshape 0 0"}));
+        EXPECT_EQ(After(RestoreWindow, 2), (Lines{"reshape 320 240", "paint"}));
     }
 }
 
 TEST_F(ToolkitTest, UncoveringPaintsWithoutReshaping)
 {
-    EXPECT_EQ(After(CoverAndUncover), (Lines{"paint"}));
+    EXPECT_EQ(After(CoverAndUncover, 1), (Lines{"paint"}));
 }
 
 TEST_F(ToolkitTest, OtherKeysAndTheMouseDoNothing)
@@ -143,7 +146,7 @@ TEST_F(ToolkitTest, OtherKeysAndTheMouseDoNothing)
         PressKey(display, window, key, false, false);
     PressKey(display, window, XK_q, false, true);
     UseMouse(display, window);
-    ASSERT_TRUE(Settle()) << "the probe ended";
+    ASSERT_TRUE(Settle(0)) << "the probe ended";
     EXPECT_EQ(NewLines(), Lines{});
 }
 
@@ -156,7 +159,8 @@ TEST_F(ToolkitTest, EscapeEndsTheProcessAtOnceWithStatusZero)
             probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
             window = WaitForWindow(display, "Toolkit probe", kTimeoutMs);
             ASSERT_NE(window, 0u);
-            Settle();
+            taken = 0;
+            Settle(2);
             taken = OutputLines(probe).size();
         }
         PressKey(display, window, XK_Escape, mods[0], mods[1]);
@@ -182,7 +186,8 @@ TEST_F(ToolkitTest, InterruptAndTerminateAreCloseRequests)
         if (probe.pid < 0) {
             probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
             ASSERT_NE(WaitForWindow(display, "Toolkit probe", kTimeoutMs), 0u);
-            Settle();
+            taken = 0;
+            Settle(2);
             taken = OutputLines(probe).size();
         }
         kill(probe.pid, signal);

@@ -84,6 +84,14 @@ std::vector<std::string> OutputLines(const Child &child)
     return lines;
 }
 
+bool WaitForOutputLines(Child &child, size_t count, int timeoutMs)
+{
+    long long end = NowMs() + timeoutMs;
+    while (OutputLines(child).size() < count && NowMs() < end)
+        ReadChild(child, 20);
+    return OutputLines(child).size() >= count;
+}
+
 void SettleChild(Child &child, int quietMs, int timeoutMs)
 {
     long long end = NowMs() + timeoutMs;

@@ -24,6 +24,9 @@ bool ReadChild(Child &child, int timeoutMs);
 // Its standard output, one string per complete line.
 std::vector<std::string> OutputLines(const Child &child);
 
+// Waits up to timeoutMs until the child has printed count lines in all.
+bool WaitForOutputLines(Child &child, size_t count, int timeoutMs);
+
 // Reads until the child has printed nothing for quietMs (or until
 // timeoutMs in all), so that late lines are not missed.
 void SettleChild(Child &child, int quietMs, int timeoutMs);
