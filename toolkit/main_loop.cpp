@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 static ResizeHandler resizeHandler;
-static DisplayHandler displayHandler;
 
 // The size the resize handler last saw, so repeated notices of one size
 // reach it once.
@@ -33,16 +32,20 @@ static void DeliverSize(int width, int height)
     repaintPending = true;
 }
 
-static void HandleWindowEvent(const SDL_WindowEvent &event)
+static void DeliverClientSize(void)
 {
     int width = 0;
     int height = 0;
+    GetClientSize(&width, &height);
+    DeliverSize(width, height);
+}
+
+static void HandleWindowEvent(const SDL_WindowEvent &event)
+{
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!minimised) {
-            GetClientSize(&width, &height);
-            DeliverSize(width, height);
-        }
+        if (!minimised)
+            DeliverClientSize();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         repaintPending = true;
@@ -55,8 +58,7 @@ static void HandleWindowEvent(const SDL_WindowEvent &event)
     case SDL_WINDOWEVENT_SHOWN:
         if (minimised) {
             minimised = false;
-            GetClientSize(&width, &height);
-            DeliverSize(width, height);
+            DeliverClientSize();
             // The uncover event that follows a map paints, and only once.
             repaintPending = !ExposesOnMap();
         }
@@ -94,13 +96,9 @@ void RunMainLoop(DisplayHandler handler)
 {
     if (!CurrentWindow())
         return;
-    displayHandler = handler;
     closeRequested = false;
 
-    int width = 0;
-    int height = 0;
-    GetClientSize(&width, &height);
-    DeliverSize(width, height);
+    DeliverClientSize();
     // The first paint comes from the uncover event of the newly shown
     // window, where the display sends one.
     repaintPending = !ExposesOnMap();
@@ -117,12 +115,11 @@ void RunMainLoop(DisplayHandler handler)
             break;
         if (repaintPending && !minimised) {
             repaintPending = false;
-            if (displayHandler)
-                displayHandler();
+            if (handler)
+                handler();
         }
     }
 
     CloseWindow();
     resizeHandler = nullptr;
-    displayHandler = nullptr;
 }
