@@ -65,7 +65,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "idle_bench: no display\n");
         return 1;
     }
-    Child program = StartChild({HALVENOR_PROGRAM}, name);
+    Child program = StartChild({ProgramUnderTest()}, name);
     Window window = WaitForWindow(display, "Halvenor", 10000);
     if (!window) {
         std::fprintf(stderr, "idle_bench: no window\n%s", program.errText.c_str());

@@ -17,18 +17,31 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// The burst: sizes that all differ from one change to the next.
+// The size of change i of a burst; each differs from the one before.
+void BurstSize(int i, int *width, int *height)
+{
+    *width = 300 + (i * 7) % 200;
+    *height = 260 + (i * 13) % 240;
+}
+
 void SendBurst(Display *display, Window window, int changes)
 {
-    for (int i = 0; i < changes; ++i)
-        ResizeWindow(display, window, 300 + (i * 7) % 200, 260 + (i * 13) % 240);
+    for (int i = 0; i < changes; ++i) {
+        int width = 0, height = 0;
+        BurstSize(i, &width, &height);
+        ResizeWindow(display, window, width, height);
+    }
     SyncDisplay(display);
 }
 
-void FinalSize(int changes, int *width, int *height)
+// Whether the window shows the finished frame at this size, told by two
+// pixels, so that the check is fast enough to time with.
+bool ShowsFinalFrame(Display *display, Window window, int width, int height)
 {
-    *width = 300 + ((changes - 1) * 7) % 200;
-    *height = 260 + ((changes - 1) * 13) % 240;
+    PicturePoint front = ProjectToPicture(width, height, kFrontFaceCentre[0], kFrontFaceCentre[1]);
+    PicturePoint above = ProjectToPicture(width, height, kAboveTheCube[0], kAboveTheCube[1]);
+    return Near(WindowPixel(display, window, front.x, front.y), kRedFace) &&
+           Near(WindowPixel(display, window, above.x, above.y), kBlack);
 }
 
 } // namespace
@@ -43,7 +56,7 @@ int main(int argc, char **argv)
         return 1;
     }
     int finalWidth = 0, finalHeight = 0;
-    FinalSize(changes, &finalWidth, &finalHeight);
+    BurstSize(changes - 1, &finalWidth, &finalHeight);
     std::string finalReshape =
         "reshape " + std::to_string(finalWidth) + " " + std::to_string(finalHeight);
 
@@ -74,7 +87,7 @@ int main(int argc, char **argv)
     StopChild(probe);
 
     // Latency, with the real program.
-    Child program = StartChild({HALVENOR_PROGRAM}, name);
+    Child program = StartChild({ProgramUnderTest()}, name);
     window = WaitForWindow(display, "Halvenor", 10000);
     WaitForCubePicture(display, window, 10000);
     SendBurst(display, window, changes);
@@ -85,16 +98,8 @@ int main(int argc, char **argv)
         double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
         if (appliedMs < 0 && client.width == finalWidth && client.height == finalHeight)
             appliedMs = elapsed;
-        // Two pixels tell the final frame: the front face where it falls at this
-        // size, and background just above the cube.
-        double unit = std::min(finalWidth, finalHeight) / 250.0;
         if (client.width == finalWidth && client.height == finalHeight &&
-            Near(WindowPixel(display, window, static_cast<int>(finalWidth / 2.0 + 19.4 * unit),
-                             finalHeight / 2),
-                 kRedFace) &&
-            Near(WindowPixel(display, window, finalWidth / 2,
-                             static_cast<int>(finalHeight / 2.0 - 100 * unit)),
-                 kBlack)) {
+            ShowsFinalFrame(display, window, finalWidth, finalHeight)) {
             latencyMs = elapsed;
             break;
         }

@@ -253,28 +253,23 @@ TEST_F(SharedDisplayTest, AThousandRandomSizesEndInTheRightPicture)
     ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
 }
 
-bool WaitForLines(Child &probe, size_t count)
-{
-    return WaitForOutputLines(probe, count, kTimeoutMs);
-}
-
 TEST_F(SharedDisplayTest, AHundredMinimiseAndRestoreCycles)
 {
     Start(TOOLKIT_PROBE, "Toolkit probe");
-    ASSERT_TRUE(WaitForLines(child, 2));
+    ASSERT_TRUE(WaitForOutputLines(child, 2, kTimeoutMs));
     ResizeWindow(display, window, 310, 230);
-    ASSERT_TRUE(WaitForLines(child, 4));
+    ASSERT_TRUE(WaitForOutputLines(child, 4, kTimeoutMs));
     SettleChild(child, 300, kTimeoutMs);
 
     Lines expected = OutputLines(child);
     for (int cycle = 0; cycle < 100; ++cycle) {
         MinimiseWindow(display, window);
         expected.push_back("reshape 0 0");
-        ASSERT_TRUE(WaitForLines(child, expected.size())) << "cycle " << cycle;
+        ASSERT_TRUE(WaitForOutputLines(child, expected.size(), kTimeoutMs)) << "cycle " << cycle;
         RestoreWindow(display, window);
         expected.push_back("reshape 310 230");
         expected.push_back("paint");
-        ASSERT_TRUE(WaitForLines(child, expected.size())) << "cycle " << cycle;
+        ASSERT_TRUE(WaitForOutputLines(child, expected.size(), kTimeoutMs)) << "cycle " << cycle;
     }
     SettleChild(child, 400, kTimeoutMs);
     EXPECT_EQ(OutputLines(child), expected);
@@ -283,7 +278,7 @@ TEST_F(SharedDisplayTest, AHundredMinimiseAndRestoreCycles)
 TEST_F(SharedDisplayTest, TenThousandKeysAndMouseEventsChangeNothing)
 {
     Start(TOOLKIT_PROBE, "Toolkit probe");
-    ASSERT_TRUE(WaitForLines(child, 2));
+    ASSERT_TRUE(WaitForOutputLines(child, 2, kTimeoutMs));
     SettleChild(child, 300, kTimeoutMs);
     size_t linesBefore = OutputLines(child).size();
 

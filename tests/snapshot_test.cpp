@@ -1,8 +1,8 @@
 // halvenor-snapshot as a user runs it: the pictures it writes and how it
 // refuses bad input.
-#include "tests/support/child_process.h"
 #include "tests/support/cube_picture.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -27,10 +26,9 @@ SnapshotRun Snapshot(const std::vector<std::string> &arguments)
     std::vector<std::string> argv = {HALVENOR_SNAPSHOT};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     Child child = StartChild(argv, "");
-    int status = 0;
-    bool ended = WaitChild(child, 30000, &status);
+    int status = ExitCode(child, 30000);
     StopChild(child);
-    return {ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1, child.outText, child.errText};
+    return {status, child.outText, child.errText};
 }
 
 class SnapshotTest : public ::testing::Test

@@ -1,7 +1,6 @@
 // The toolkit's contract, checked on a real X display with a window manager:
 // which handler calls each window event gives, and how the program ends.
-#include "tests/support/child_process.h"
-#include "tests/support/x_session.h"
+#include "tests/support/program_run.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -26,9 +25,16 @@ class ToolkitTest : public ::testing::Test
     {
         display = OpenTestDisplay();
         ASSERT_NE(display, nullptr);
+        StartProbe();
+    }
+
+    // A fresh probe, past its start-up reshape and paint.
+    void StartProbe()
+    {
         probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
         window = WaitForWindow(display, "Toolkit probe", kTimeoutMs);
         ASSERT_NE(window, 0u) << probe.errText;
+        taken = 0;
         ASSERT_TRUE(Settle(2)) << probe.errText;
         taken = OutputLines(probe).size();
     }
@@ -63,15 +69,6 @@ class ToolkitTest : public ::testing::Test
         action(display, window);
         Settle(expected);
         return NewLines();
-    }
-
-    // Waits for the probe to end; its exit status, or -1.
-    int ExitStatus()
-    {
-        int status = 0;
-        if (!WaitChild(probe, kTimeoutMs, &status) || !WIFEXITED(status))
-            return -1;
-        return WEXITSTATUS(status);
     }
 
     Display *display = nullptr;
@@ -156,15 +153,10 @@ TEST_F(ToolkitTest, EscapeEndsTheProcessAtOnceWithStatusZero)
     for (const auto &mods : modifiers) {
         SCOPED_TRACE(::testing::Message() << "shift " << mods[0] << ", control " << mods[1]);
         if (probe.pid < 0) {
-            probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
-            window = WaitForWindow(display, "Toolkit probe", kTimeoutMs);
-            ASSERT_NE(window, 0u);
-            taken = 0;
-            Settle(2);
-            taken = OutputLines(probe).size();
+            ASSERT_NO_FATAL_FAILURE(StartProbe());
         }
         PressKey(display, window, XK_Escape, mods[0], mods[1]);
-        EXPECT_EQ(ExitStatus(), 0);
+        EXPECT_EQ(ExitCode(probe, kTimeoutMs), 0);
         // Ended inside the toolkit: the loop never returned.
         EXPECT_EQ(NewLines(), Lines{});
         StopChild(probe);
@@ -175,7 +167,7 @@ TEST_F(ToolkitTest, EscapeEndsTheProcessAtOnceWithStatusZero)
 TEST_F(ToolkitTest, CloseBoxReturnsFromTheLoopAndEndsWithStatusZero)
 {
     CloseWindowByManager(display, window);
-    EXPECT_EQ(ExitStatus(), 0);
+    EXPECT_EQ(ExitCode(probe, kTimeoutMs), 0);
     EXPECT_EQ(NewLines(), (Lines{"loop returned"}));
 }
 
@@ -184,14 +176,10 @@ TEST_F(ToolkitTest, InterruptAndTerminateAreCloseRequests)
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         if (probe.pid < 0) {
-            probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
-            ASSERT_NE(WaitForWindow(display, "Toolkit probe", kTimeoutMs), 0u);
-            taken = 0;
-            Settle(2);
-            taken = OutputLines(probe).size();
+            ASSERT_NO_FATAL_FAILURE(StartProbe());
         }
         kill(probe.pid, signal);
-        EXPECT_EQ(ExitStatus(), 0);
+        EXPECT_EQ(ExitCode(probe, kTimeoutMs), 0);
         EXPECT_EQ(NewLines(), (Lines{"loop returned"}));
         StopChild(probe);
     }

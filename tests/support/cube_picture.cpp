@@ -11,24 +11,19 @@ bool Near(Pixel a, Pixel b)
            std::abs(a.blue - b.blue) <= 2;
 }
 
-namespace
+// The shorter side spans 250 units around the centre.
+PicturePoint ProjectToPicture(int width, int height, double x, double y)
 {
-
-// Where a point of eye space (x right, y up, in scene units) lands.
-struct Projection {
-    double centreX, centreY, pixelsPerUnit;
-    int Column(double x) const { return static_cast<int>(centreX + x * pixelsPerUnit); }
-    int Row(double y) const { return static_cast<int>(centreY - y * pixelsPerUnit); }
-};
-
-} // namespace
+    double pixelsPerUnit = std::min(width, height) / 250.0;
+    return {static_cast<int>(width / 2.0 + x * pixelsPerUnit),
+            static_cast<int>(height / 2.0 - y * pixelsPerUnit)};
+}
 
 void ExpectCubePicture(const Image &image)
 {
     ASSERT_GT(image.width, 0);
     ASSERT_GT(image.height, 0);
-    const Projection view = {image.width / 2.0, image.height / 2.0,
-                             std::min(image.width, image.height) / 250.0};
+    const double pixelsPerUnit = std::min(image.width, image.height) / 250.0;
 
     // Centres of the visible faces after the two rotations.
     struct Sample {
@@ -36,18 +31,18 @@ void ExpectCubePicture(const Image &image)
         double x, y;
         Pixel colour;
     } samples[] = {
-        {"z = 50 (red)", 19.39, 0.10, kRedFace},
+        {"z = 50 (red)", kFrontFaceCentre[0], kFrontFaceCentre[1], kRedFace},
         {"x = -50 (green)", -43.19, -17.44, kGreenFace},
         {"y = 50 (blue)", -16.11, 46.86, kBlueFace},
-        {"background", 0.0, 100.0, kBlack},
+        {"background", kAboveTheCube[0], kAboveTheCube[1], kBlack},
         {"background", 110.0, 0.0, kBlack},
     };
     for (const Sample &sample : samples) {
-        Pixel seen = image.At(view.Column(sample.x), view.Row(sample.y));
+        PicturePoint at = ProjectToPicture(image.width, image.height, sample.x, sample.y);
+        Pixel seen = image.At(at.x, at.y);
         EXPECT_TRUE(Near(seen, sample.colour))
-            << sample.face << " at (" << view.Column(sample.x) << ", " << view.Row(sample.y)
-            << ") is " << seen.red << "," << seen.green << "," << seen.blue << " in " << image.width
-            << "x" << image.height;
+            << sample.face << " at (" << at.x << ", " << at.y << ") is " << seen.red << ","
+            << seen.green << "," << seen.blue << " in " << image.width << "x" << image.height;
     }
 
     int left = image.width, right = -1, top = image.height, bottom = -1;
@@ -71,8 +66,8 @@ void ExpectCubePicture(const Image &image)
 
     // The rotated cube spans 157.35 x 128.78 units around the centre.
     const double slack = 2.0;
-    EXPECT_NEAR(right - left + 1, 157.35 * view.pixelsPerUnit, slack);
-    EXPECT_NEAR(bottom - top + 1, 128.78 * view.pixelsPerUnit, slack);
-    EXPECT_NEAR((left + right + 1) / 2.0, view.centreX, slack);
-    EXPECT_NEAR((top + bottom + 1) / 2.0, view.centreY, slack);
+    EXPECT_NEAR(right - left + 1, 157.35 * pixelsPerUnit, slack);
+    EXPECT_NEAR(bottom - top + 1, 128.78 * pixelsPerUnit, slack);
+    EXPECT_NEAR((left + right + 1) / 2.0, image.width / 2.0, slack);
+    EXPECT_NEAR((top + bottom + 1) / 2.0, image.height / 2.0, slack);
 }

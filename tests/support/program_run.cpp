@@ -1,7 +1,6 @@
 #include "tests/support/program_run.h"
 #include "tests/support/cube_picture.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -27,14 +26,13 @@ int ExitCode(Child &child, int timeoutMs)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
-// The front face's centre lies right of the middle at every size.
 static bool ShowsTheFrontFace(const Image &image, const Geometry &client)
 {
     if (image.width != client.width || image.height != client.height || image.width < 10)
         return false;
-    double pixelsPerUnit = std::min(image.width, image.height) / 250.0;
-    int x = static_cast<int>(image.width / 2.0 + 19.4 * pixelsPerUnit);
-    return Near(image.At(x, image.height / 2), kRedFace);
+    PicturePoint front =
+        ProjectToPicture(image.width, image.height, kFrontFaceCentre[0], kFrontFaceCentre[1]);
+    return Near(image.At(front.x, front.y), kRedFace);
 }
 
 Image WaitForCubePicture(Display *display, Window window, int timeoutMs)

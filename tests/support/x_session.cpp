@@ -204,8 +204,9 @@ void MinimiseWindow(Display *display, Window window)
     XFlush(display);
 }
 
+// A request about the window to the window manager, as pagers send them.
 static void SendToManager(Display *display, Window window, const char *message, long data0,
-                          long data1)
+                          long data1, long data2 = 0, long data3 = 0)
 {
     XEvent event = {};
     event.xclient.type = ClientMessage;
@@ -214,6 +215,8 @@ static void SendToManager(Display *display, Window window, const char *message, 
     event.xclient.format = 32;
     event.xclient.data.l[0] = data0;
     event.xclient.data.l[1] = data1;
+    event.xclient.data.l[2] = data2;
+    event.xclient.data.l[3] = data3;
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
@@ -227,20 +230,11 @@ void RestoreWindow(Display *display, Window window)
 
 void MaximiseWindow(Display *display, Window window, bool maximise)
 {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = maximise ? 1 : 0; // add or remove
-    event.xclient.data.l[1] =
-        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    event.xclient.data.l[2] =
+    long vertical = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    long horizontal =
         static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    event.xclient.data.l[3] = 2;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
+    // Add or remove both states; 2 says a pager asks.
+    SendToManager(display, window, "_NET_WM_STATE", maximise ? 1 : 0, vertical, horizontal, 2);
 }
 
 void CloseWindowByManager(Display *display, Window window)
