@@ -4,7 +4,6 @@
 // "stage nanoseconds" line each, on the monotonic clock.
 #include <GL/gl.h>
 #include <GL/glx.h>
-#include <SDL.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -66,30 +65,15 @@ __attribute__((constructor)) void Loaded()
 
 extern "C" {
 
-// The toolkit's stages.
-int SDL_InitSubSystem(Uint32 flags)
+// Stages of both programs, which make the same calls in the same order.
+Display *XOpenDisplay(const char *name)
 {
-    int result = Real<int (*)(Uint32)>("SDL_InitSubSystem")(flags);
+    Display *display = Real<Display *(*)(const char *)>("XOpenDisplay")(name);
     Mark("display_connection");
-    return result;
+    return display;
 }
 
-SDL_Window *SDL_CreateWindow(const char *title, int x, int y, int w, int h, Uint32 flags)
-{
-    auto real = Real<SDL_Window *(*)(const char *, int, int, int, int, Uint32)>("SDL_CreateWindow");
-    SDL_Window *window = real(title, x, y, w, h, flags);
-    Mark("window");
-    return window;
-}
-
-SDL_GLContext SDL_GL_CreateContext(SDL_Window *window)
-{
-    SDL_GLContext context = Real<SDL_GLContext (*)(SDL_Window *)>("SDL_GL_CreateContext")(window);
-    Mark("context");
-    return context;
-}
-
-// Both: the surface format is chosen (this loads the GL driver).
+// The surface format is chosen (this loads the GL driver).
 XVisualInfo *glXChooseVisual(Display *display, int screen, int *attributes)
 {
     auto real = Real<XVisualInfo *(*)(Display *, int, int *)>("glXChooseVisual");
@@ -98,12 +82,18 @@ XVisualInfo *glXChooseVisual(Display *display, int screen, int *attributes)
     return visual;
 }
 
-// The reference's stages.
-Display *XOpenDisplay(const char *name)
+Window XCreateWindow(Display *display, Window parent, int x, int y, unsigned width,
+                     unsigned height, unsigned border, int depth, unsigned windowClass,
+                     Visual *visual, unsigned long mask, XSetWindowAttributes *attributes)
 {
-    Display *display = Real<Display *(*)(const char *)>("XOpenDisplay")(name);
-    Mark("display_connection");
-    return display;
+    auto real = Real<Window (*)(Display *, Window, int, int, unsigned, unsigned, unsigned, int,
+                                unsigned, Visual *, unsigned long, XSetWindowAttributes *)>(
+        "XCreateWindow");
+    Window window =
+        real(display, parent, x, y, width, height, border, depth, windowClass, visual, mask,
+             attributes);
+    Mark("window");
+    return window;
 }
 
 GLXContext glXCreateContext(Display *display, XVisualInfo *visual, GLXContext share, Bool direct)
@@ -115,8 +105,8 @@ GLXContext glXCreateContext(Display *display, XVisualInfo *visual, GLXContext sh
     return context;
 }
 
-// Stages of both: the render state is set when the first reshape comes, the
-// first paint starts with the first clear, and the first present ends it.
+// The render state is set when the first reshape comes, the first paint
+// starts with the first clear, and the first present ends it.
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     Mark("render_state");
@@ -136,9 +126,9 @@ void glFinish(void)
     ReportAndExit();
 }
 
-void SDL_GL_SwapWindow(SDL_Window *window)
+void glXSwapBuffers(Display *display, GLXDrawable drawable)
 {
-    Real<void (*)(SDL_Window *)>("SDL_GL_SwapWindow")(window);
+    Real<void (*)(Display *, GLXDrawable)>("glXSwapBuffers")(display, drawable);
     Mark("first_frame");
     ReportAndExit();
 }

@@ -1,6 +1,6 @@
-// The event loop: turns window events into calls of the two handlers.
-#include "toolkit/toolkit.h"
-#include "toolkit/window.h"
+// The SDL2 backend's event loop: turns window events into calls of the two
+// handlers.
+#include "toolkit/sdl/sdl_window.h"
 
 #include <SDL.h>
 
@@ -15,11 +15,6 @@ static int deliveredHeight = -1;
 static bool minimised;
 static bool repaintPending;
 static bool closeRequested;
-
-void SetResizeHandler(ResizeHandler handler)
-{
-    resizeHandler = handler;
-}
 
 static void DeliverSize(int width, int height)
 {
@@ -36,7 +31,7 @@ static void DeliverClientSize(void)
 {
     int width = 0;
     int height = 0;
-    GetClientSize(&width, &height);
+    SdlGetClientSize(&width, &height);
     DeliverSize(width, height);
 }
 
@@ -59,8 +54,6 @@ static void HandleWindowEvent(const SDL_WindowEvent &event)
         if (minimised) {
             minimised = false;
             DeliverClientSize();
-            // The uncover event that follows a map paints, and only once.
-            repaintPending = !ExposesOnMap();
         }
         break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -79,7 +72,7 @@ static void HandleEvent(const SDL_Event &event)
         break;
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE) {
-            CloseWindow();
+            SdlCloseWindow();
             std::exit(0);
         }
         break;
@@ -92,16 +85,16 @@ static void HandleEvent(const SDL_Event &event)
     }
 }
 
-void RunMainLoop(DisplayHandler handler)
+void SdlRunMainLoop(ResizeHandler resize, DisplayHandler handler)
 {
-    if (!CurrentWindow())
+    if (!SdlWindowIsOpen())
         return;
+    resizeHandler = resize;
     closeRequested = false;
 
+    // Wayland sends no uncover event when a window is first shown, so the
+    // first reshape asks for the first paint.
     DeliverClientSize();
-    // The first paint comes from the uncover event of the newly shown
-    // window, where the display sends one.
-    repaintPending = !ExposesOnMap();
 
     while (!closeRequested) {
         SDL_Event event;
@@ -120,6 +113,6 @@ void RunMainLoop(DisplayHandler handler)
         }
     }
 
-    CloseWindow();
+    SdlCloseWindow();
     resizeHandler = nullptr;
 }

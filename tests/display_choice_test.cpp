@@ -1,0 +1,44 @@
+// Which display system the window goes to, for the settings a user may have.
+#include "toolkit/display_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(DisplayChoice, FollowsTheDriverSettingThenDisplayThenWayland)
+{
+    const struct {
+        const char *videoDriver, *x11Display, *waylandDisplay;
+        DisplayChoice expected;
+    } cases[] = {
+        // Without a setting X11 comes first, as on a Wayland desktop with XWayland.
+        {nullptr, ":0", "wayland-0", CHOICE_X11},
+        {nullptr, ":0", nullptr, CHOICE_X11},
+        {nullptr, nullptr, "wayland-0", CHOICE_WAYLAND},
+        {nullptr, "", "wayland-0", CHOICE_WAYLAND},
+        {nullptr, nullptr, nullptr, CHOICE_NO_DISPLAY},
+        {nullptr, "", "", CHOICE_NO_DISPLAY},
+        // The setting wins, in any case, and an empty one counts as none.
+        {"wayland", ":0", "wayland-0", CHOICE_WAYLAND},
+        {"Wayland", ":0", nullptr, CHOICE_WAYLAND},
+        {"x11", nullptr, "wayland-0", CHOICE_X11},
+        {"X11", ":0", nullptr, CHOICE_X11},
+        {"", nullptr, "wayland-0", CHOICE_WAYLAND},
+        // Anything else is refused rather than guessed at.
+        {"offscreen", ":0", nullptr, CHOICE_UNKNOWN_DRIVER},
+        {"dummy", ":0", nullptr, CHOICE_UNKNOWN_DRIVER},
+        {"kmsdrm", nullptr, nullptr, CHOICE_UNKNOWN_DRIVER},
+        {"x11,wayland", ":0", nullptr, CHOICE_UNKNOWN_DRIVER},
+        {"wayland ", nullptr, "wayland-0", CHOICE_UNKNOWN_DRIVER},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "SDL_VIDEODRIVER=" << (c.videoDriver ? c.videoDriver : "(unset)")
+                     << " DISPLAY=" << (c.x11Display ? c.x11Display : "(unset)")
+                     << " WAYLAND_DISPLAY=" << (c.waylandDisplay ? c.waylandDisplay : "(unset)"));
+        EXPECT_EQ(ChooseDisplay(c.videoDriver, c.x11Display, c.waylandDisplay), c.expected);
+    }
+}
+
+} // namespace

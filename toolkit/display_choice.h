@@ -1,0 +1,16 @@
+// Which display system the window goes to, from the variables a desktop
+// session sets.
+#pragma once
+
+enum DisplayChoice {
+    CHOICE_X11,            // our own Xlib and GLX backend
+    CHOICE_WAYLAND,        // SDL2's Wayland driver, from the SDL module
+    CHOICE_NO_DISPLAY,     // neither DISPLAY nor WAYLAND_DISPLAY is set
+    CHOICE_UNKNOWN_DRIVER, // SDL_VIDEODRIVER names something else
+};
+
+// SDL_VIDEODRIVER, as SDL programs honour it, picks x11 or wayland (in any
+// case); without it X11 comes first, since that is where the single-buffered
+// surface is and Wayland desktops run XWayland. Unset and empty are alike.
+DisplayChoice ChooseDisplay(const char *videoDriver, const char *x11Display,
+                            const char *waylandDisplay);
