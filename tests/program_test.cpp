@@ -110,7 +110,7 @@ TEST_F(ProgramTest, CloseBoxEndsWithStatusZero)
     EXPECT_EQ(program.outText + program.errText, "");
 }
 
-TEST_F(ProgramTest, ShowsTheRightPictureAfterASizeChangeWhileMinimised)
+TEST_F(ProgramTest, RestoreAfterASizeChangeWhileMinimisedShowsTheNewPicture)
 {
     Image rendered = SnapshotPicture(400, 300);
     WaitForCubePicture(display, window, kTimeoutMs);
