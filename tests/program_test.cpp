@@ -6,7 +6,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace
 {
@@ -58,21 +60,38 @@ TEST_F(ProgramTest, ShowsTheCubeAndKeepsItUndistortedWhenResized)
     }
 }
 
+// What the snapshot tool renders at this size.
+Image SnapshotPicture(int width, int height)
+{
+    std::string path = ::testing::TempDir() + "halvenor-window-compare.png";
+    Child snapshot = StartChild(
+        {HALVENOR_SNAPSHOT, path, std::to_string(width) + "x" + std::to_string(height)}, "");
+    EXPECT_EQ(ExitCode(snapshot, kTimeoutMs), 0) << snapshot.errText;
+    Image rendered;
+    EXPECT_TRUE(ReadPng(path, &rendered));
+    std::remove(path.c_str());
+    return rendered;
+}
+
+// Pixels that differ between two pictures of one size.
+int PixelsDiffering(const Image &a, const Image &b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            Pixel p = a.At(x, y), q = b.At(x, y);
+            differing += p.red != q.red || p.green != q.green || p.blue != q.blue;
+        }
+    return differing;
+}
+
 TEST_F(ProgramTest, WindowShowsExactlyWhatTheSnapshotToolRenders)
 {
     Image shown = WaitForCubePicture(display, window, kTimeoutMs);
-    std::string path = ::testing::TempDir() + "halvenor-window-compare.png";
-    Child snapshot = StartChild({HALVENOR_SNAPSHOT, path, "250x250"}, "");
-    ASSERT_EQ(ExitCode(snapshot, kTimeoutMs), 0) << snapshot.errText;
-    Image rendered;
-    ASSERT_TRUE(ReadPng(path, &rendered));
-    std::remove(path.c_str());
+    Image rendered = SnapshotPicture(250, 250);
     ASSERT_EQ(shown.width, rendered.width);
     ASSERT_EQ(shown.height, rendered.height);
-    int differing = 0;
-    for (size_t i = 0; i < rendered.rgb.size(); ++i)
-        differing += rendered.rgb[i] != shown.rgb[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(PixelsDiffering(shown, rendered), 0);
 }
 
 TEST_F(ProgramTest, EscapeEndsWithStatusZero)
@@ -89,6 +108,28 @@ TEST_F(ProgramTest, CloseBoxEndsWithStatusZero)
     CloseWindowByManager(display, window);
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 0);
     EXPECT_EQ(program.outText + program.errText, "");
+}
+
+TEST_F(ProgramTest, RestoreAfterASizeChangeWhileMinimisedShowsTheNewPicture)
+{
+    Image rendered = SnapshotPicture(400, 300);
+    WaitForCubePicture(display, window, kTimeoutMs);
+    MinimiseWindow(display, window);
+    ASSERT_TRUE(WaitForMinimised(display, window, kTimeoutMs));
+    ResizeWindow(display, window, 400, 300);
+    ASSERT_TRUE(WaitForClientSize(display, window, 400, 300, kTimeoutMs));
+    RestoreWindow(display, window);
+
+    // The frame from before the change may show until the new one is drawn;
+    // the new one must come.
+    int differing = -1;
+    for (int waited = 0; waited < kTimeoutMs && differing != 0; waited += 50) {
+        Image shown = CaptureWindow(display, window);
+        if (shown.width == rendered.width && shown.height == rendered.height)
+            differing = PixelsDiffering(shown, rendered);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(differing, 0) << "pixels of 120000 wrong";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The toolkit's contract, checked on a real X display with a window manager:
 // which handler calls each window event gives, and how the program ends.
+#include "tests/support/cube_picture.h"
 #include "tests/support/program_run.h"
 
 #include <X11/keysym.h>
@@ -17,6 +18,18 @@ namespace
 // every consequence of an action along.
 constexpr int kQuietMs = 400;
 constexpr int kTimeoutMs = 10000;
+
+// What the probe paints: its clear colour, all over.
+constexpr Pixel kProbeColour = {0, 128, 255};
+
+int PixelsNotShowing(const Image &image, Pixel colour)
+{
+    int wrong = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            wrong += !Near(image.At(x, y), colour);
+    return wrong;
+}
 
 class ToolkitTest : public ::testing::Test
 {
@@ -125,14 +138,37 @@ TEST_F(ToolkitTest, MinimiseReshapesToZeroAndRestorePaintsAgain)
     Settle(2);
     NewLines();
     for (int cycle = 0; cycle < 3; ++cycle) {
-        EXPECT_EQ(After(MinimiseWindow, 1), (Lines{"reshape 0 0"}));
-        EXPECT_EQ(After(RestoreWindow, 2), (Lines{"reshape 320 240", "paint"}));
+        SCOPED_TRACE(cycle);
+        ASSERT_EQ(After(MinimiseWindow, 1), (Lines{"reshape 0 0"}));
+        ASSERT_EQ(After(RestoreWindow, 2), (Lines{"reshape 320 240", "paint"}));
     }
 }
 
-TEST_F(ToolkitTest, UncoveringPaintsWithoutReshaping)
+TEST_F(ToolkitTest, SizeChangedWhileMinimisedArrivesOnRestoreWithOnePaint)
 {
-    EXPECT_EQ(After(CoverAndUncover, 1), (Lines{"paint"}));
+    ASSERT_EQ(After(MinimiseWindow, 1), (Lines{"reshape 0 0"}));
+    ResizeWindow(display, window, 400, 300);
+    ASSERT_TRUE(WaitForClientSize(display, window, 400, 300, kTimeoutMs));
+    Settle(0);
+    EXPECT_EQ(NewLines(), Lines{}) << "handlers called while minimised";
+
+    EXPECT_EQ(After(RestoreWindow, 2), (Lines{"reshape 400 300", "paint"}));
+    Image shown = CaptureWindow(display, window);
+    ASSERT_EQ(shown.width, 400);
+    ASSERT_EQ(shown.height, 300);
+    EXPECT_EQ(PixelsNotShowing(shown, kProbeColour), 0) << "of 120000 still show the old frame";
+}
+
+// Where a compositing manager keeps the window's contents, uncovering it
+// exposes nothing and there is nothing to paint; elsewhere the exposure
+// paints once. Either way the window shows its picture afterwards.
+TEST_F(ToolkitTest, UncoveringPaintsOnceWhenExposedWithoutReshaping)
+{
+    bool exposed = CoverAndUncover(display, window);
+    EXPECT_EQ(exposed, !CompositingManagerRuns(display));
+    Settle(exposed ? 1 : 0);
+    EXPECT_EQ(NewLines(), exposed ? Lines{"paint"} : Lines{});
+    EXPECT_EQ(PixelsNotShowing(CaptureWindow(display, window), kProbeColour), 0);
 }
 
 TEST_F(ToolkitTest, OtherKeysAndTheMouseDoNothing)

@@ -12,9 +12,10 @@ struct PrivateDisplay {
     int managerPid = -1;
 };
 
-// Starts Xvfb (with these options; "--no-wm" first for no window manager).
+// Starts Xvfb with openbox (with these options; "--no-wm" first for no
+// window manager, "--wm mutter" for mutter).
 bool StartPrivateDisplay(PrivateDisplay &display, const std::vector<std::string> &options);
-// Starts openbox again after its process was killed.
+// Starts the window manager again after its process was killed.
 bool RestartWindowManager(PrivateDisplay &display);
 // Stops whatever of it still runs.
 void StopPrivateDisplay(PrivateDisplay &display);

@@ -125,6 +125,31 @@ bool WindowIsViewable(Display *display, Window window)
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+static bool IsIconic(Display *display, Window window)
+{
+    Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    bool iconic = XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format,
+                                     &count, &after, &data) == Success &&
+                  data && count >= 1 && reinterpret_cast<long *>(data)[0] == IconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
+bool WaitForMinimised(Display *display, Window window, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        if (IsIconic(display, window))
+            return true;
+        Pause(20);
+    }
+    return false;
+}
+
 Geometry ClientGeometry(Display *display, Window window)
 {
     XWindowAttributes attributes;
@@ -242,8 +267,11 @@ void CloseWindowByManager(Display *display, Window window)
     SendToManager(display, window, "_NET_CLOSE_WINDOW", CurrentTime, 2);
 }
 
-void CoverAndUncover(Display *display, Window window)
+bool CoverAndUncover(Display *display, Window window)
 {
+    // This connection's own interest in the window: the server reports an
+    // exposure to every client that asks, so this sees what the program sees.
+    XSelectInput(display, window, ExposureMask);
     Geometry client = ClientGeometry(display, window);
     XSetWindowAttributes attributes = {};
     attributes.override_redirect = True;
@@ -257,6 +285,18 @@ void CoverAndUncover(Display *display, Window window)
     Pause(100);
     XDestroyWindow(display, cover);
     XSync(display, False);
+    bool exposed = false;
+    XEvent event;
+    while (XCheckTypedWindowEvent(display, window, Expose, &event))
+        exposed = true;
+    XSelectInput(display, window, NoEventMask);
+    return exposed;
+}
+
+bool CompositingManagerRuns(Display *display)
+{
+    std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
 }
 
 static void Focus(Display *display, Window window)

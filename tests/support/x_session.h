@@ -45,7 +45,11 @@ void RestoreWindow(Display *display, Window window);
 // The close box: asks the window manager to close the window.
 void CloseWindowByManager(Display *display, Window window);
 // Covers the window with another one for a moment, then uncovers it.
-void CoverAndUncover(Display *display, Window window);
+// Returns whether the server reported the window exposed: it does not where
+// a compositing manager keeps every window's contents offscreen.
+bool CoverAndUncover(Display *display, Window window);
+// Whether a compositing manager runs on the display's screen.
+bool CompositingManagerRuns(Display *display);
 // Real input through XTest, aimed at the window.
 void PressKey(Display *display, Window window, unsigned long keysym, bool shift, bool control);
 void UseMouse(Display *display, Window window);
@@ -55,3 +59,6 @@ void MaximiseWindow(Display *display, Window window, bool maximise);
 
 // Whether the window is mapped (viewable) now.
 bool WindowIsViewable(Display *display, Window window);
+// Waits until the window manager has it minimised (WM_STATE Iconic): some
+// managers unmap a minimised window, others leave it viewable.
+bool WaitForMinimised(Display *display, Window window, int timeoutMs);
