@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -149,6 +150,10 @@ TEST_F(PrivateDisplayTest, ServerDeathEndsTheProgramAtOnceWithAFailureStatus)
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_NE(WEXITSTATUS(status), 0);
     EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
+    EXPECT_NE(program.errText.find("lost the connection to the display " + server.name),
+              std::string::npos)
+        << program.errText;
 }
 
 TEST_F(PrivateDisplayTest, WithoutAWindowManagerTheWindowStillShowsAndEscapeWorks)
@@ -160,6 +165,10 @@ TEST_F(PrivateDisplayTest, WithoutAWindowManagerTheWindowStillShowsAndEscapeWork
     EXPECT_EQ(client.y, 100);
     EXPECT_EQ(client.width, 250);
     EXPECT_EQ(client.height, 250);
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+    // Nobody frames it, so its own size change is all that asks for a frame.
+    ResizeWindow(display, window, 300, 200);
+    ASSERT_TRUE(WaitForClientSize(display, window, 300, 200, kTimeoutMs));
     ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
 
     PressKey(display, window, XK_Escape, false, false);
@@ -216,8 +225,12 @@ class SharedDisplayTest : public ::testing::Test
 
 TEST_F(SharedDisplayTest, WithoutSingleBufferedSurfacesItSwapsAndShowsTheCube)
 {
-    const std::string noSingleBuffer = std::string("SDL_OPENGL_LIBRARY=") + DOUBLE_BUFFER_ONLY;
-    // The stand-in GL really leaves only double-buffered surfaces.
+    // Added to what is preloaded already (the sanitizers' helper, if any).
+    const char *preloaded = std::getenv("LD_PRELOAD");
+    const std::string noSingleBuffer =
+        std::string("LD_PRELOAD=") + DOUBLE_BUFFER_ONLY +
+        (preloaded && *preloaded ? std::string(":") + preloaded : "");
+    // The preload really leaves only double-buffered surfaces.
     Start(TOOLKIT_PROBE, "Toolkit probe", {noSingleBuffer});
     SettleChild(child, 300, kTimeoutMs);
     EXPECT_NE(child.errText.find("surface double-buffered"), std::string::npos) << child.errText;
@@ -330,7 +343,8 @@ TEST_F(SharedDisplayTest, InterruptAndTerminateDestroyTheWindowAndEndWithStatusZ
 TEST_F(SharedDisplayTest, MemcheckFindsNoErrorsThroughALifetime)
 {
     constexpr int kSlowMs = 120000;
-    child = StartChild({VALGRIND, "--error-exitcode=99", "--num-callers=30", ProgramUnderTest()},
+    child = StartChild({VALGRIND, "--error-exitcode=99", "--num-callers=30",
+                        std::string("--suppressions=") + VALGRIND_SUPPRESSIONS, ProgramUnderTest()},
                        TestDisplayName());
     window = WaitForWindow(display, "Halvenor", kSlowMs);
     ASSERT_NE(window, 0u) << child.errText;

@@ -2,13 +2,18 @@
 #include "tests/support/cube_picture.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/program_run.h"
+#include "tests/support/window_property.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <set>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -47,6 +52,79 @@ TEST_F(ProgramTest, OpensItsWindowWithTitleSizeAndPlacement)
     FrameCorner(display, window, &frameX, &frameY);
     EXPECT_NEAR(frameX, 100, 2);
     EXPECT_NEAR(frameY, 100, 2);
+}
+
+// What window managers, taskbars and desktops read to place, name and match
+// the window.
+TEST_F(ProgramTest, DescribesItsWindowToTheManagerAndTheDesktop)
+{
+    WindowProperty name = ReadWindowProperty(display, window, "WM_NAME");
+    EXPECT_EQ(name.type, "STRING");
+    EXPECT_EQ(name.text, "Halvenor");
+    WindowProperty utf8Name = ReadWindowProperty(display, window, "_NET_WM_NAME");
+    EXPECT_EQ(utf8Name.type, "UTF8_STRING");
+    EXPECT_EQ(utf8Name.text, "Halvenor");
+
+    // The class is what the desktop file's StartupWMClass names.
+    EXPECT_EQ(ReadWindowProperty(display, window, "WM_CLASS").text,
+              std::string("halvenor\0Halvenor\0", 18));
+    std::ifstream desktopFile(HALVENOR_DESKTOP_FILE);
+    std::string startupClass;
+    for (std::string line; std::getline(desktopFile, line);)
+        if (line.rfind("StartupWMClass=", 0) == 0)
+            startupClass = line.substr(15);
+    EXPECT_EQ(startupClass, "Halvenor");
+
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    EXPECT_EQ(ReadWindowProperty(display, window, "WM_CLIENT_MACHINE").text, host);
+    EXPECT_EQ(ReadWindowProperty(display, window, "_NET_WM_PID").items,
+              std::vector<long>{program.pid});
+    std::vector<long> protocols = ReadWindowProperty(display, window, "WM_PROTOCOLS").items;
+    EXPECT_NE(std::find(protocols.begin(), protocols.end(), AtomNamed(display, "WM_DELETE_WINDOW")),
+              protocols.end());
+
+    // The position is the user's, the gravity north-west (the frame's corner
+    // goes there), and no size limits: it stays resizable.
+    std::vector<long> hints = ReadWindowProperty(display, window, "WM_NORMAL_HINTS").items;
+    ASSERT_GE(hints.size(), 18u);
+    const long userPosition = 1, userSize = 2, minSize = 16, maxSize = 32, gravity = 512;
+    EXPECT_EQ(hints[0] & (userPosition | userSize | gravity), userPosition | userSize | gravity);
+    EXPECT_EQ(hints[0] & (minSize | maxSize), 0);
+    EXPECT_EQ(hints[17], 1) << "NorthWestGravity";
+
+    // Nothing that switches a compositor off or takes the frame's boxes away.
+    for (const char *absent : {"_NET_WM_BYPASS_COMPOSITOR", "_MOTIF_WM_HINTS"})
+        EXPECT_FALSE(ReadWindowProperty(display, window, absent).present) << absent;
+}
+
+// On X11 the program needs none of SDL: neither it nor what it brings (sound,
+// the session bus, Wayland, extra X extensions) may be loaded.
+TEST_F(ProgramTest, OnX11NoSdlLibraryIsLoaded)
+{
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+    std::ifstream maps("/proc/" + std::to_string(program.pid) + "/maps");
+    std::set<std::string> libraries; // one name for each library's several mappings
+    for (std::string line; std::getline(maps, line);) {
+        size_t slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            libraries.insert(line.substr(slash + 1));
+    }
+    ASSERT_TRUE(std::any_of(libraries.begin(), libraries.end(), [](const std::string &library) {
+        return library.rfind("libGLX", 0) == 0;
+    })) << "the maps show no GL at all";
+
+    const char *sdlOnly[] = {
+        "libSDL2",      "libhalvenor-sdl", "libasound",     "libpulse",   "libdbus-1",
+        "libsndfile",   "libFLAC",         "libvorbis",     "libogg",     "libopus",
+        "libmpg123",    "libmp3lame",      "libsamplerate", "libasyncns", "libsystemd",
+        "libgcrypt",    "libgpg-error",    "liblz4",        "libcap.",    "libdecor",
+        "libXcursor",   "libXi.",          "libXss",        "libXrandr",  "libXrender",
+        "libxkbcommon", "libwayland-",     "libgbm",
+    };
+    for (const std::string &library : libraries)
+        for (const char *prefix : sdlOnly)
+            EXPECT_NE(library.rfind(prefix, 0), 0u) << library << " is loaded";
 }
 
 TEST_F(ProgramTest, ShowsTheCubeAndKeepsItUndistortedWhenResized)

@@ -93,6 +93,8 @@ class ToolkitTest : public ::testing::Test
 TEST_F(ToolkitTest, StartUpReshapesOnceThenPaintsOnce)
 {
     EXPECT_EQ(OutputLines(probe), (Lines{"reshape 250 250", "paint"})) << probe.errText;
+    // Single-buffered unless asked otherwise, with the depth buffer asked for.
+    EXPECT_NE(probe.errText.find("surface single-buffered"), std::string::npos) << probe.errText;
     Geometry client = ClientGeometry(display, window);
     EXPECT_EQ(client.width, 250);
     EXPECT_EQ(client.height, 250);

@@ -1,0 +1,285 @@
+// The X11 backend's window: the display connection, a window carrying what
+// window managers read, its GLX context, and presenting frames.
+//
+// Written straight on Xlib and GLX so that opening costs no more than the
+// requests it needs: no locale set-up, no input method (the program reads
+// keys, never text), no extensions besides GLX, and no waiting for the map.
+#include "toolkit/x11/x11_window.h"
+#include "toolkit/backend.h"
+#include "toolkit/failure_report.h"
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+static X11Window current; // display is null while nothing is open
+static GLXContext context;
+static Colormap colormap;
+static bool presentBySwap;
+// Kept for the error handlers, which may run long after opening.
+static char programTitle[128];
+
+// Xlib's own handler prints several lines and exits; one line is enough.
+// The connection is gone, so nothing can be closed cleanly, and Mesa's
+// threads may still be running: end the process at once.
+static int ReportLostDisplay(Display *display)
+{
+    std::fprintf(stderr,
+                 "%s: lost the connection to the display %s. Start it again once the display is "
+                 "back.\n",
+                 programTitle, DisplayString(display));
+    _exit(1);
+}
+
+// A refused request is a fault worth reporting, but rarely a reason to stop:
+// the window usually keeps working. Nothing may be asked of the server here.
+static int ReportProtocolError(Display *display, XErrorEvent *error)
+{
+    char number[16], request[64], reason[128];
+    std::snprintf(number, sizeof number, "%d", error->request_code);
+    XGetErrorDatabaseText(display, "XRequest", number, "request", request, sizeof request);
+    XGetErrorText(display, error->error_code, reason, sizeof reason);
+    std::fprintf(stderr, "%s: the display refused %s (%d.%d): %s. Carrying on.\n", programTitle,
+                 request, error->request_code, error->minor_code, reason);
+    return 0;
+}
+
+// Every atom the window needs, interned in one round trip.
+enum {
+    kWmProtocols,
+    kWmDeleteWindow,
+    kWmState,
+    kNetWmState,
+    kNetWmStateHidden,
+    kNetWmName,
+    kUtf8String,
+    kNetWmPid,
+    kAtomCount
+};
+// (In the order above.)
+static const char *atomNames[kAtomCount] = {
+    "WM_PROTOCOLS",         "WM_DELETE_WINDOW", "WM_STATE",    "_NET_WM_STATE",
+    "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME",     "UTF8_STRING", "_NET_WM_PID",
+};
+
+// RGB 8/8/8 with the depth buffer the mode asks for. Left out of the list,
+// alpha, stencil and accumulation buffers are taken as small as offered
+// (none on Mesa), and only single-buffered visuals qualify unless
+// GLX_DOUBLEBUFFER is in it.
+static XVisualInfo *ChooseVisual(Display *display, unsigned mode, bool doubleBuffer)
+{
+    int attributes[12] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8};
+    int count = 7;
+    if (mode & DISPLAY_DEPTH16) {
+        attributes[count++] = GLX_DEPTH_SIZE;
+        attributes[count++] = 16;
+    }
+    if (doubleBuffer)
+        attributes[count++] = GLX_DOUBLEBUFFER;
+    attributes[count] = None;
+    return glXChooseVisual(display, DefaultScreen(display), attributes);
+}
+
+static Window CreateWindow(Display *display, const XVisualInfo *visual,
+                           const WindowRequest &request)
+{
+    Window root = RootWindow(display, visual->screen);
+    colormap = XCreateColormap(display, root, visual->visual, AllocNone);
+    XSetWindowAttributes attributes = {};
+    // Pixel 0 is black in the TrueColor visuals GLX offers: the server
+    // fills the window with it, so nothing white flashes before the first
+    // frame.
+    attributes.background_pixel = 0;
+    // A window whose visual differs from its parent's needs a border pixel
+    // of its own, or the server refuses it.
+    attributes.border_pixel = 0;
+    attributes.colormap = colormap;
+    // Only what the loop acts on: no pointer events at all.
+    attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask | KeyPressMask;
+    return XCreateWindow(display, root, request.x, request.y, static_cast<unsigned>(request.width),
+                         static_cast<unsigned>(request.height), 0, visual->depth, InputOutput,
+                         visual->visual, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask,
+                         &attributes);
+}
+
+// A property holding one 32-bit value.
+static void SetValueProperty(Display *display, Window window, Atom property, Atom type, long value)
+{
+    XChangeProperty(display, window, property, type, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(&value), 1);
+}
+
+// What window managers, pagers and desktops read about the window. None of
+// these calls waits for the server.
+static void DescribeWindow(Display *display, Window window, const WindowRequest &request,
+                           const Atom *atoms)
+{
+    // The Latin-1 title for old managers, the UTF-8 one for current ones.
+    XStoreName(display, window, request.title);
+    XChangeProperty(display, window, atoms[kNetWmName], atoms[kUtf8String], 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(request.title),
+                    static_cast<int>(std::strlen(request.title)));
+
+    // Desktops match the window to halvenor.desktop (StartupWMClass) by it.
+    char resName[] = "halvenor";
+    char resClass[] = "Halvenor";
+    XClassHint classHint = {resName, resClass};
+    XSetClassHint(display, window, &classHint);
+
+    // The position is the user's choice, so managers keep it; with
+    // north-west gravity it is where the frame's outer corner goes, and the
+    // client area keeps the size asked. No size limits: it is resizable.
+    XSizeHints sizeHints = {};
+    sizeHints.flags = USPosition | USSize | PWinGravity;
+    sizeHints.x = request.x;
+    sizeHints.y = request.y;
+    sizeHints.width = request.width;
+    sizeHints.height = request.height;
+    sizeHints.win_gravity = NorthWestGravity;
+    XSetWMNormalHints(display, window, &sizeHints);
+
+    // Escape only works once the manager gives the window the focus.
+    XWMHints wmHints = {};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = True;
+    wmHints.initial_state = NormalState;
+    XSetWMHints(display, window, &wmHints);
+
+    // A process id only means something together with the machine it runs on.
+    char host[256];
+    if (gethostname(host, sizeof host) == 0) {
+        host[sizeof host - 1] = '\0';
+        XChangeProperty(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<unsigned char *>(host),
+                        static_cast<int>(std::strlen(host)));
+        SetValueProperty(display, window, atoms[kNetWmPid], XA_CARDINAL, getpid());
+    }
+
+    // The close box sends a message instead of killing the connection.
+    SetValueProperty(display, window, atoms[kWmProtocols], XA_ATOM,
+                     static_cast<long>(atoms[kWmDeleteWindow]));
+}
+
+// Releases whatever was made so far, then says why the window cannot open.
+static bool GiveUp(const char *what, const char *why, const char *advice)
+{
+    CloseX11Window();
+    return ReportOpenFailure(programTitle, what, why, advice, true);
+}
+
+static bool OpenX11Window(const WindowRequest &request)
+{
+    std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
+    XSetIOErrorHandler(ReportLostDisplay);
+    XSetErrorHandler(ReportProtocolError);
+
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char *name = std::getenv("DISPLAY");
+        char why[256] = "DISPLAY is not set";
+        if (name && *name)
+            std::snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", name);
+        return ReportOpenFailure(programTitle, "cannot open the window: no display is reachable",
+                                 why,
+                                 "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a "
+                                 "running X11 or Wayland display.",
+                                 false);
+    }
+    current.display = display;
+
+    const char *noSurface = "cannot open the window: the display offers no OpenGL surface";
+    const char *checkGlx = "Check that the X server has the GLX extension and that Mesa's OpenGL "
+                           "drivers are installed.";
+    int glxErrorBase = 0, glxEventBase = 0;
+    if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
+        return GiveUp(noSurface, "GLX is not supported by the X server", checkGlx);
+
+    bool wantDouble = (request.displayMode & DISPLAY_DOUBLE) != 0;
+    XVisualInfo *visual = ChooseVisual(display, request.displayMode, wantDouble);
+    if (!visual && !wantDouble)
+        visual = ChooseVisual(display, request.displayMode, true);
+    if (!visual)
+        return GiveUp(noSurface,
+                      (request.displayMode & DISPLAY_DEPTH16) ? "no RGB visual with a depth buffer"
+                                                              : "no RGB visual",
+                      checkGlx);
+
+    Atom atoms[kAtomCount];
+    XInternAtoms(display, const_cast<char **>(atomNames), kAtomCount, False, atoms);
+    current.window = CreateWindow(display, visual, request);
+    current.width = request.width;
+    current.height = request.height;
+    current.wmProtocols = atoms[kWmProtocols];
+    current.wmDeleteWindow = atoms[kWmDeleteWindow];
+    current.wmState = atoms[kWmState];
+    current.netWmState = atoms[kNetWmState];
+    current.netWmStateHidden = atoms[kNetWmStateHidden];
+    DescribeWindow(display, current.window, request, atoms);
+
+    context = glXCreateContext(display, visual, nullptr, True);
+    XFree(visual);
+    const char *checkMesa = "Check that Mesa's OpenGL drivers are installed.";
+    const char *noContext = "cannot create an OpenGL context for the window";
+    if (!context)
+        return GiveUp(noContext, "glXCreateContext failed", checkMesa);
+
+    // Shown now, while the context is made current; the first frame is
+    // painted on the first Expose event, so nothing waits for the map.
+    XMapWindow(display, current.window);
+    XFlush(display);
+    if (!glXMakeCurrent(display, current.window, context))
+        return GiveUp(noContext, "glXMakeCurrent failed", checkMesa);
+
+    // Read back from the context: the visual may be double-buffered though
+    // a single-buffered one was asked for, and then only a swap shows it.
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    presentBySwap = doubleBuffered == GL_TRUE;
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    return true;
+}
+
+const X11Window *CurrentX11Window(void)
+{
+    return current.display ? &current : nullptr;
+}
+
+void CloseX11Window(void)
+{
+    Display *display = current.display;
+    if (!display)
+        return;
+    if (context) {
+        glXMakeCurrent(display, None, nullptr);
+        glXDestroyContext(display, context);
+    }
+    if (current.window)
+        XDestroyWindow(display, current.window);
+    if (colormap)
+        XFreeColormap(display, colormap);
+    XCloseDisplay(display);
+    current = {};
+    context = nullptr;
+    colormap = 0;
+}
+
+static bool PresentX11Frame(void)
+{
+    if (!current.display)
+        return false;
+    if (presentBySwap)
+        glXSwapBuffers(current.display, current.window);
+    else
+        glFinish();
+    return true;
+}
+
+const ToolkitBackend x11Backend = {OpenX11Window, RunX11MainLoop, PresentX11Frame};
