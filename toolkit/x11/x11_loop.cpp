@@ -23,8 +23,9 @@ static DisplayHandler displayHandler;
 
 // What the events have said so far.
 static int latestWidth, latestHeight;
-static bool iconicState; // WM_STATE says Iconic
-static bool hiddenState; // _NET_WM_STATE holds _NET_WM_STATE_HIDDEN
+static bool wmStateChanged, netWmStateChanged; // to be read again
+static bool iconicState;                       // WM_STATE says Iconic
+static bool hiddenState;                       // _NET_WM_STATE holds _NET_WM_STATE_HIDDEN
 // Unmapping loses the window's contents, and the server sends an Expose
 // once it is viewable again: that event paints it, nothing before.
 static bool exposeOwed;
@@ -95,15 +96,16 @@ static bool PropertyHolds(Atom property, Atom type, long value, long maxItems)
 
 // Managers minimise differently: most unmap the window and set WM_STATE to
 // Iconic, some keep it mapped and only add _NET_WM_STATE_HIDDEN. Either
-// property says so; without a manager neither ever changes.
-static void ReadMinimisedState(const XPropertyEvent &event)
+// property says so; without a manager neither ever changes. Each is read
+// once after a burst of changes to it.
+static void ReadMinimisedState(void)
 {
-    bool deleted = event.state == PropertyDelete;
-    if (event.atom == shown->wmState)
-        iconicState = !deleted && PropertyHolds(shown->wmState, shown->wmState, IconicState, 1);
-    else if (event.atom == shown->netWmState)
-        hiddenState = !deleted && PropertyHolds(shown->netWmState, XA_ATOM,
-                                                static_cast<long>(shown->netWmStateHidden), 64);
+    if (wmStateChanged)
+        iconicState = PropertyHolds(shown->wmState, shown->wmState, IconicState, 1);
+    if (netWmStateChanged)
+        hiddenState = PropertyHolds(shown->netWmState, XA_ATOM,
+                                    static_cast<long>(shown->netWmStateHidden), 64);
+    wmStateChanged = netWmStateChanged = false;
 }
 
 static void HandleEvent(XEvent &event)
@@ -124,7 +126,8 @@ static void HandleEvent(XEvent &event)
         repaintPending = false;
         break;
     case PropertyNotify:
-        ReadMinimisedState(event.xproperty);
+        wmStateChanged = wmStateChanged || event.xproperty.atom == shown->wmState;
+        netWmStateChanged = netWmStateChanged || event.xproperty.atom == shown->netWmState;
         break;
     case KeyPress:
         // Column 0 is the unshifted key, so any modifiers count.
@@ -169,6 +172,7 @@ static void DeliverSize(void)
 static void Settle(void)
 {
     bool wasMinimised = minimised;
+    ReadMinimisedState();
     minimised = iconicState || hiddenState;
     DeliverSize();
     // A manager that kept the window mapped while minimised sends no Expose
@@ -203,6 +207,7 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     latestWidth = shown->width;
     latestHeight = shown->height;
     deliveredWidth = deliveredHeight = -1;
+    wmStateChanged = netWmStateChanged = false;
     iconicState = hiddenState = minimised = false;
     exposeOwed = true; // not shown yet: the first paint comes with the first Expose
     repaintPending = closeRequested = false;

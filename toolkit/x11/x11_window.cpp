@@ -71,7 +71,7 @@ static const char *atomNames[kAtomCount] = {
 // alpha, stencil and accumulation buffers are taken as small as offered
 // (none on Mesa), and only single-buffered visuals qualify unless
 // GLX_DOUBLEBUFFER is in it.
-static XVisualInfo *ChooseVisual(Display *display, unsigned mode, bool doubleBuffer)
+static XVisualInfo *ChooseVisual(Display *display, unsigned mode)
 {
     int attributes[12] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8};
     int count = 7;
@@ -79,10 +79,27 @@ static XVisualInfo *ChooseVisual(Display *display, unsigned mode, bool doubleBuf
         attributes[count++] = GLX_DEPTH_SIZE;
         attributes[count++] = 16;
     }
-    if (doubleBuffer)
-        attributes[count++] = GLX_DOUBLEBUFFER;
-    attributes[count] = None;
-    return glXChooseVisual(display, DefaultScreen(display), attributes);
+    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0;
+    attributes[count] = wantDouble ? GLX_DOUBLEBUFFER : None;
+    attributes[count + 1] = None;
+    XVisualInfo *visual = glXChooseVisual(display, DefaultScreen(display), attributes);
+    // Where no single-buffered visual exists, a double-buffered one will do.
+    if (!visual && !wantDouble) {
+        attributes[count] = GLX_DOUBLEBUFFER;
+        visual = glXChooseVisual(display, DefaultScreen(display), attributes);
+    }
+    return visual;
+}
+
+// Interns every atom in one round trip and keeps those the loop needs.
+static void InternAtoms(Display *display, Atom *atoms)
+{
+    XInternAtoms(display, const_cast<char **>(atomNames), kAtomCount, False, atoms);
+    current.wmProtocols = atoms[kWmProtocols];
+    current.wmDeleteWindow = atoms[kWmDeleteWindow];
+    current.wmState = atoms[kWmState];
+    current.netWmState = atoms[kNetWmState];
+    current.netWmStateHidden = atoms[kNetWmStateHidden];
 }
 
 static Window CreateWindow(Display *display, const XVisualInfo *visual,
@@ -172,24 +189,26 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
     return ReportOpenFailure(programTitle, what, why, advice, true);
 }
 
+static bool ReportNoDisplay(void)
+{
+    const char *name = std::getenv("DISPLAY");
+    char why[256] = "DISPLAY is not set";
+    if (name && *name)
+        std::snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", name);
+    return ReportOpenFailure(programTitle, "cannot open the window: no display is reachable", why,
+                             "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
+                             "X11 or Wayland display.",
+                             false);
+}
+
 static bool OpenX11Window(const WindowRequest &request)
 {
     std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
     XSetIOErrorHandler(ReportLostDisplay);
     XSetErrorHandler(ReportProtocolError);
-
     Display *display = XOpenDisplay(nullptr);
-    if (!display) {
-        const char *name = std::getenv("DISPLAY");
-        char why[256] = "DISPLAY is not set";
-        if (name && *name)
-            std::snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", name);
-        return ReportOpenFailure(programTitle, "cannot open the window: no display is reachable",
-                                 why,
-                                 "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a "
-                                 "running X11 or Wayland display.",
-                                 false);
-    }
+    if (!display)
+        return ReportNoDisplay();
     current.display = display;
 
     const char *noSurface = "cannot open the window: the display offers no OpenGL surface";
@@ -198,11 +217,7 @@ static bool OpenX11Window(const WindowRequest &request)
     int glxErrorBase = 0, glxEventBase = 0;
     if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
         return GiveUp(noSurface, "GLX is not supported by the X server", checkGlx);
-
-    bool wantDouble = (request.displayMode & DISPLAY_DOUBLE) != 0;
-    XVisualInfo *visual = ChooseVisual(display, request.displayMode, wantDouble);
-    if (!visual && !wantDouble)
-        visual = ChooseVisual(display, request.displayMode, true);
+    XVisualInfo *visual = ChooseVisual(display, request.displayMode);
     if (!visual)
         return GiveUp(noSurface,
                       (request.displayMode & DISPLAY_DEPTH16) ? "no RGB visual with a depth buffer"
@@ -210,24 +225,18 @@ static bool OpenX11Window(const WindowRequest &request)
                       checkGlx);
 
     Atom atoms[kAtomCount];
-    XInternAtoms(display, const_cast<char **>(atomNames), kAtomCount, False, atoms);
+    InternAtoms(display, atoms);
     current.window = CreateWindow(display, visual, request);
     current.width = request.width;
     current.height = request.height;
-    current.wmProtocols = atoms[kWmProtocols];
-    current.wmDeleteWindow = atoms[kWmDeleteWindow];
-    current.wmState = atoms[kWmState];
-    current.netWmState = atoms[kNetWmState];
-    current.netWmStateHidden = atoms[kNetWmStateHidden];
     DescribeWindow(display, current.window, request, atoms);
 
+    const char *noContext = "cannot create an OpenGL context for the window";
+    const char *checkMesa = "Check that Mesa's OpenGL drivers are installed.";
     context = glXCreateContext(display, visual, nullptr, True);
     XFree(visual);
-    const char *checkMesa = "Check that Mesa's OpenGL drivers are installed.";
-    const char *noContext = "cannot create an OpenGL context for the window";
     if (!context)
         return GiveUp(noContext, "glXCreateContext failed", checkMesa);
-
     // Shown now, while the context is made current; the first frame is
     // painted on the first Expose event, so nothing waits for the map.
     XMapWindow(display, current.window);
