@@ -187,6 +187,15 @@ static void Settle(void)
     }
 }
 
+static void HandleQueuedEvents(void)
+{
+    while (!closeRequested && XPending(shown->display)) {
+        XEvent event;
+        XNextEvent(shown->display, &event);
+        HandleEvent(event);
+    }
+}
+
 // Sleeps until the server sends something or a close signal arrives.
 static void WaitForActivity(void)
 {
@@ -215,10 +224,13 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
 
     Settle();
     while (!closeRequested) {
-        while (!closeRequested && XPending(shown->display)) {
-            XEvent event;
-            XNextEvent(shown->display, &event);
-            HandleEvent(event);
+        HandleQueuedEvents();
+        // Managers resize the client and then its frame, and the part the old
+        // frame clipped is exposed only by the second step: one round trip
+        // lets that Expose in too, so that a new size is painted once.
+        if (!closeRequested && (latestWidth != deliveredWidth || latestHeight != deliveredHeight)) {
+            XSync(shown->display, False);
+            HandleQueuedEvents();
         }
         if (closeRequested)
             break;
