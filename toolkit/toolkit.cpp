@@ -51,8 +51,8 @@ static const ToolkitBackend *PickBackend(const char *title)
         return nullptr;
     case CHOICE_UNKNOWN_DRIVER: {
         char why[256];
-        std::snprintf(why, sizeof why, "SDL_VIDEODRIVER=%s; the accepted values are x11 and wayland",
-                      videoDriver);
+        std::snprintf(why, sizeof why,
+                      "SDL_VIDEODRIVER=%s; the accepted values are x11 and wayland", videoDriver);
         ReportOpenFailure(title, "cannot open the window: no such display system", why,
                           "Unset SDL_VIDEODRIVER, or set it to x11 or wayland.", false);
         return nullptr;
