@@ -1,5 +1,6 @@
 // Opening the window, its OpenGL context, and presenting frames.
 #include "toolkit/window.h"
+#include "toolkit/sdl/wayland_seat.h"
 #include "toolkit/toolkit.h"
 
 #include <SDL.h>
@@ -17,6 +18,8 @@ static SDL_Window *window;
 static SDL_GLContext context;
 static bool presentBySwap;
 static bool onWayland;
+// What the Wayland compositor said when asked for a seat, if it was asked.
+static WaylandSeatAnswer waylandSeat = NO_COMPOSITOR;
 
 void RequestDisplayMode(unsigned mode)
 {
@@ -56,10 +59,16 @@ static bool StartVideo(void)
     // A picture that stands still has no business keeping the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const char *drivers[] = {"x11", "wayland"};
+    const char *asked = SDL_getenv("SDL_VIDEODRIVER");
     for (const char *driver : drivers) {
+        if (asked && *asked && SDL_strcmp(asked, driver) != 0)
+            continue;
         bool isWayland = SDL_strcmp(driver, "wayland") == 0;
         const char *waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
         if (isWayland && (!waylandDisplay || !*waylandDisplay))
+            continue;
+        // SDL 2.26's Wayland driver crashes on a compositor without a seat.
+        if (isWayland && (waylandSeat = AskWaylandForSeat(waylandDisplay)) != SEAT_FOUND)
             continue;
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
@@ -98,10 +107,30 @@ bool OpenWindow(const char *title)
     if (window)
         return true;
 
+    // Users of SDL programs pick the display system with SDL_VIDEODRIVER;
+    // only the two that show a window are accepted.
+    const char *asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked && SDL_strcmp(asked, "x11") != 0 && SDL_strcmp(asked, "wayland") != 0) {
+        char why[256];
+        SDL_snprintf(why, sizeof why, "SDL_VIDEODRIVER=%s; the accepted values are x11 and wayland",
+                     asked);
+        return ReportFailure(title, "cannot open the window: no such display system", why,
+                             "Set SDL_VIDEODRIVER to x11 or wayland, or unset it.", false);
+    }
+
     if (!StartVideo()) {
         const char *x11Display = SDL_getenv("DISPLAY");
         char why[256];
         SDL_Quit();
+        if (waylandSeat == NO_SEAT) {
+            SDL_snprintf(why, sizeof why, "WAYLAND_DISPLAY=%s announces no wl_seat",
+                         SDL_getenv("WAYLAND_DISPLAY"));
+            return ReportFailure(
+                title, "cannot open the window: the Wayland compositor offers no seat", why,
+                "Run it in a Wayland session that has a keyboard or pointer, or "
+                "on an X11 display (set DISPLAY).",
+                false);
+        }
         if (x11Display && *x11Display)
             SDL_snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", x11Display);
         else
