@@ -2,6 +2,7 @@
 // context, and presenting frames.
 #include "toolkit/sdl/sdl_window.h"
 #include "toolkit/failure_report.h"
+#include "toolkit/sdl/wayland_seat.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -36,19 +37,41 @@ static SDL_Window *CreateWindow(const WindowRequest &request, bool doubleBuffer)
 
 static bool StartVideo(const WindowRequest &request)
 {
+    const char *advice = "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
+                         "X11 or Wayland display.";
+    const char *waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
+    char why[256];
+    // SDL 2.26's Wayland driver crashes on a compositor that offers no seat
+    // (no keyboard or pointer at all), so the toolkit asks first.
+    switch (AskWaylandForSeat(waylandDisplay)) {
+    case SEAT_FOUND:
+        break;
+    case NO_SEAT:
+        SDL_snprintf(why, sizeof why, "WAYLAND_DISPLAY=%s announces no wl_seat", waylandDisplay);
+        return ReportOpenFailure(
+            request.title, "cannot open the window: the Wayland compositor offers no seat", why,
+            "Run it in a Wayland session that has a keyboard or pointer, "
+            "or on an X11 display (set DISPLAY).",
+            false);
+    case NO_COMPOSITOR:
+        if (waylandDisplay && *waylandDisplay)
+            SDL_snprintf(why, sizeof why, "cannot connect to WAYLAND_DISPLAY=%s", waylandDisplay);
+        else
+            SDL_strlcpy(why, "WAYLAND_DISPLAY is not set", sizeof why);
+        return ReportOpenFailure(request.title, "cannot open the window: no display is reachable",
+                                 why, advice, false);
+    }
+
     // A picture that stands still has no business keeping the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "wayland", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
         return true;
-    char why[256];
-    SDL_snprintf(why, sizeof why, "cannot connect to WAYLAND_DISPLAY=%s: %s",
-                 SDL_getenv("WAYLAND_DISPLAY"), SDL_GetError());
+    SDL_snprintf(why, sizeof why, "SDL cannot start on WAYLAND_DISPLAY=%s: %s", waylandDisplay,
+                 SDL_GetError());
     SDL_Quit();
     return ReportOpenFailure(request.title, "cannot open the window: no display is reachable", why,
-                             "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a "
-                             "running X11 or Wayland display.",
-                             false);
+                             advice, false);
 }
 
 bool SdlOpenWindow(const WindowRequest &request)
