@@ -1,7 +1,7 @@
 // What the module offers the program: its one exported symbol.
+#include "toolkit/sdl_module.h"
 #include "toolkit/error_box.h"
 #include "toolkit/sdl/sdl_window.h"
-#include "toolkit/sdl_module.h"
 
 extern "C" __attribute__((visibility("default"))) const SdlModule halvenorSdlModule = {
     {SdlOpenWindow, SdlRunMainLoop, SdlPresentFrame},

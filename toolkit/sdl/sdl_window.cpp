@@ -2,6 +2,7 @@
 // context, and presenting frames.
 #include "toolkit/sdl/sdl_window.h"
 #include "toolkit/failure_report.h"
+#include "toolkit/new_context.h"
 #include "toolkit/sdl/wayland_seat.h"
 
 #include <SDL.h>
@@ -103,15 +104,8 @@ bool SdlOpenWindow(const WindowRequest &request)
                                  why, "Check that Mesa's OpenGL drivers are installed.", true);
     }
 
-    // Wayland has no single-buffered window surface: what SDL hands out is
-    // read back, and then only a swap shows the frame.
-    GLboolean doubleBuffered = GL_FALSE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    presentBySwap = doubleBuffered == GL_TRUE;
-
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // Wayland has no single-buffered window surface.
+    presentBySwap = PrepareNewContext();
     return true;
 }
 

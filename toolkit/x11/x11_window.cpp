@@ -7,6 +7,7 @@
 #include "toolkit/x11/x11_window.h"
 #include "toolkit/backend.h"
 #include "toolkit/failure_report.h"
+#include "toolkit/new_context.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -244,15 +245,7 @@ static bool OpenX11Window(const WindowRequest &request)
     if (!glXMakeCurrent(display, current.window, context))
         return GiveUp(noContext, "glXMakeCurrent failed", checkMesa);
 
-    // Read back from the context: the visual may be double-buffered though
-    // a single-buffered one was asked for, and then only a swap shows it.
-    GLboolean doubleBuffered = GL_FALSE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    presentBySwap = doubleBuffered == GL_TRUE;
-
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    presentBySwap = PrepareNewContext();
     return true;
 }
 
