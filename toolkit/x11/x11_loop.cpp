@@ -196,6 +196,21 @@ static void HandleQueuedEvents(void)
     }
 }
 
+// A new size seldom comes alone: a burst of size changes arrives over a few
+// milliseconds, and managers resize the client and then its frame, which
+// exposes the part the old frame clipped. Round trips let the rest in until
+// one brings nothing new, so that only the final size is painted, once. The
+// bound keeps a stream of unrelated events from holding the paint back.
+static void AwaitRestOfResize(void)
+{
+    for (int trip = 0; trip < 100 && !closeRequested; ++trip) {
+        XSync(shown->display, False);
+        if (!XPending(shown->display))
+            return;
+        HandleQueuedEvents();
+    }
+}
+
 // Sleeps until the server sends something or a close signal arrives.
 static void WaitForActivity(void)
 {
@@ -225,13 +240,8 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     Settle();
     while (!closeRequested) {
         HandleQueuedEvents();
-        // Managers resize the client and then its frame, and the part the old
-        // frame clipped is exposed only by the second step: one round trip
-        // lets that Expose in too, so that a new size is painted once.
-        if (!closeRequested && (latestWidth != deliveredWidth || latestHeight != deliveredHeight)) {
-            XSync(shown->display, False);
-            HandleQueuedEvents();
-        }
+        if (latestWidth != deliveredWidth || latestHeight != deliveredHeight)
+            AwaitRestOfResize();
         if (closeRequested)
             break;
         Settle();
