@@ -82,16 +82,15 @@ XVisualInfo *glXChooseVisual(Display *display, int screen, int *attributes)
     return visual;
 }
 
-Window XCreateWindow(Display *display, Window parent, int x, int y, unsigned width,
-                     unsigned height, unsigned border, int depth, unsigned windowClass,
-                     Visual *visual, unsigned long mask, XSetWindowAttributes *attributes)
+Window XCreateWindow(Display *display, Window parent, int x, int y, unsigned width, unsigned height,
+                     unsigned border, int depth, unsigned windowClass, Visual *visual,
+                     unsigned long mask, XSetWindowAttributes *attributes)
 {
-    auto real = Real<Window (*)(Display *, Window, int, int, unsigned, unsigned, unsigned, int,
-                                unsigned, Visual *, unsigned long, XSetWindowAttributes *)>(
-        "XCreateWindow");
-    Window window =
-        real(display, parent, x, y, width, height, border, depth, windowClass, visual, mask,
-             attributes);
+    auto real =
+        Real<Window (*)(Display *, Window, int, int, unsigned, unsigned, unsigned, int, unsigned,
+                        Visual *, unsigned long, XSetWindowAttributes *)>("XCreateWindow");
+    Window window = real(display, parent, x, y, width, height, border, depth, windowClass, visual,
+                         mask, attributes);
     Mark("window");
     return window;
 }
