@@ -116,22 +116,7 @@ TEST_F(ToolkitTest, BurstOfSizeChangesPaintsOnlyTheFinalSize)
     for (int width = 260; width <= 450; width += 10)
         ResizeWindow(display, window, width, 300);
     Settle(2);
-    Lines lines = NewLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "paint");
-    int reshapes = 0, paints = 0;
-    std::string lastReshape;
-    for (const std::string &line : lines) {
-        if (line == "paint") {
-            ++paints;
-        } else {
-            EXPECT_NE(line, lastReshape) << "the same size delivered twice in a row";
-            lastReshape = line;
-            ++reshapes;
-        }
-    }
-    EXPECT_EQ(lastReshape, "reshape 450 300");
-    EXPECT_LE(paints, reshapes);
+    ExpectBurstOutcome(NewLines(), "reshape 450 300");
 }
 
 TEST_F(ToolkitTest, MinimiseReshapesToZeroAndRestorePaintsAgain)

@@ -165,21 +165,7 @@ TEST_F(WaylandTest, BurstOfResizesPaintsTheFinalSizeOnce)
     Lines lines = SettledLines(4);
     lines.erase(lines.begin(), lines.begin() + 2);
 
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "reshape 450 300");
-    EXPECT_EQ(lines.back(), "paint");
-    int reshapes = 0, paints = 0;
-    std::string lastReshape;
-    for (const std::string &line : lines) {
-        if (line == "paint") {
-            ++paints;
-        } else {
-            EXPECT_NE(line, lastReshape) << "the same size delivered twice in a row";
-            lastReshape = line;
-            ++reshapes;
-        }
-    }
-    EXPECT_LE(paints, reshapes);
+    ExpectBurstOutcome(lines, "reshape 450 300");
 
     // The probe clears to (0, 0.5, 1): the whole of the final size shows it.
     Image shown = CaptureCorner(sway, 450, 300);

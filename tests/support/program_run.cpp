@@ -1,6 +1,8 @@
 #include "tests/support/program_run.h"
 #include "tests/support/cube_picture.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -65,4 +67,23 @@ long ResidentKiB(int pid)
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return -1;
+}
+
+void ExpectBurstOutcome(const std::vector<std::string> &lines, const std::string &finalReshape)
+{
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], finalReshape);
+    EXPECT_EQ(lines.back(), "paint");
+    int reshapes = 0, paints = 0;
+    std::string lastReshape;
+    for (const std::string &line : lines) {
+        if (line == "paint") {
+            ++paints;
+        } else {
+            EXPECT_NE(line, lastReshape) << "the same size delivered twice in a row";
+            lastReshape = line;
+            ++reshapes;
+        }
+    }
+    EXPECT_LE(paints, reshapes);
 }

@@ -23,3 +23,8 @@ bool WaitForClientSize(Display *display, Window window, int width, int height, i
 
 // Resident memory of a process, in KiB.
 long ResidentKiB(int pid);
+
+// Checks what the toolkit probe printed after a burst of size changes: the
+// final size's reshape followed by one paint, never the same size twice in a
+// row, and never more paints than reshapes.
+void ExpectBurstOutcome(const std::vector<std::string> &lines, const std::string &finalReshape);
