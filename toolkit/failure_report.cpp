@@ -15,3 +15,11 @@ bool ReportOpenFailure(const char *title, const char *what, const char *why, con
     }
     return false;
 }
+
+bool ReportNoDisplay(const char *title, const char *why)
+{
+    return ReportOpenFailure(title, "cannot open the window: no display is reachable", why,
+                             "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
+                             "X11 or Wayland display.",
+                             false);
+}

@@ -9,3 +9,7 @@
 // "return ReportOpenFailure(...);".
 bool ReportOpenFailure(const char *title, const char *what, const char *why, const char *advice,
                        bool showBox);
+
+// The same, for the one failure every backend can meet first: no display
+// answers (why says which). No box: there is nowhere to show one.
+bool ReportNoDisplay(const char *title, const char *why);

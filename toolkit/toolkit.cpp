@@ -43,11 +43,7 @@ static const ToolkitBackend *PickBackend(const char *title)
         return nullptr;
     }
     case CHOICE_NO_DISPLAY:
-        ReportOpenFailure(title, "cannot open the window: no display is reachable",
-                          "DISPLAY is not set",
-                          "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
-                          "X11 or Wayland display.",
-                          false);
+        ReportNoDisplay(title, "DISPLAY is not set");
         return nullptr;
     case CHOICE_UNKNOWN_DRIVER: {
         char why[256];

@@ -38,8 +38,6 @@ static SDL_Window *CreateWindow(const WindowRequest &request, bool doubleBuffer)
 
 static bool StartVideo(const WindowRequest &request)
 {
-    const char *advice = "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
-                         "X11 or Wayland display.";
     const char *waylandDisplay = SDL_getenv("WAYLAND_DISPLAY");
     char why[256];
     // SDL 2.26's Wayland driver crashes on a compositor that offers no seat
@@ -59,8 +57,7 @@ static bool StartVideo(const WindowRequest &request)
             SDL_snprintf(why, sizeof why, "cannot connect to WAYLAND_DISPLAY=%s", waylandDisplay);
         else
             SDL_strlcpy(why, "WAYLAND_DISPLAY is not set", sizeof why);
-        return ReportOpenFailure(request.title, "cannot open the window: no display is reachable",
-                                 why, advice, false);
+        return ReportNoDisplay(request.title, why);
     }
 
     // A picture that stands still has no business keeping the screen awake.
@@ -71,8 +68,7 @@ static bool StartVideo(const WindowRequest &request)
     SDL_snprintf(why, sizeof why, "SDL cannot start on WAYLAND_DISPLAY=%s: %s", waylandDisplay,
                  SDL_GetError());
     SDL_Quit();
-    return ReportOpenFailure(request.title, "cannot open the window: no display is reachable", why,
-                             advice, false);
+    return ReportNoDisplay(request.title, why);
 }
 
 bool SdlOpenWindow(const WindowRequest &request)

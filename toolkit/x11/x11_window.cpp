@@ -190,16 +190,13 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
     return ReportOpenFailure(programTitle, what, why, advice, true);
 }
 
-static bool ReportNoDisplay(void)
+static bool ReportUnreachableDisplay(void)
 {
     const char *name = std::getenv("DISPLAY");
     char why[256] = "DISPLAY is not set";
     if (name && *name)
         std::snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", name);
-    return ReportOpenFailure(programTitle, "cannot open the window: no display is reachable", why,
-                             "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
-                             "X11 or Wayland display.",
-                             false);
+    return ReportNoDisplay(programTitle, why);
 }
 
 static bool OpenX11Window(const WindowRequest &request)
@@ -209,7 +206,7 @@ static bool OpenX11Window(const WindowRequest &request)
     XSetErrorHandler(ReportProtocolError);
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return ReportNoDisplay();
+        return ReportUnreachableDisplay();
     current.display = display;
 
     const char *noSurface = "cannot open the window: the display offers no OpenGL surface";
