@@ -240,7 +240,9 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     Settle();
     while (!closeRequested) {
         HandleQueuedEvents();
-        if (latestWidth != deliveredWidth || latestHeight != deliveredHeight)
+        // (While minimised the handler sees 0 x 0 whatever the size, and
+        // nothing is painted, so there is nothing to wait for.)
+        if (!minimised && (latestWidth != deliveredWidth || latestHeight != deliveredHeight))
             AwaitRestOfResize();
         if (closeRequested)
             break;
