@@ -1,6 +1,6 @@
 // What a display system's backend does behind toolkit.h. The front
 // (toolkit.cpp) records what the program asks for, picks the backend for the
-// display at hand and forwards each operation to it.
+// display at hand (backends.h) and forwards each operation to it.
 #pragma once
 
 #include "toolkit/toolkit.h"
@@ -18,12 +18,10 @@ struct ToolkitBackend {
     // colour (0, 0, 0, 1) and the identity on the modelview matrix. On
     // failure it has reported why (ReportOpenFailure) and returns false.
     bool (*openWindow)(const WindowRequest &request);
-    // The main loop of toolkit.h, with both handlers given; returns once a
-    // close request has destroyed the window and the context.
+    // The main loop of toolkit.h, with both handlers given, on the event
+    // policy of window_events.h; returns once a close request has destroyed
+    // the window and the context.
     void (*runMainLoop)(ResizeHandler resize, DisplayHandler display);
     // toolkit.h's PresentFrame.
     bool (*presentFrame)(void);
 };
-
-// Xlib and GLX, linked into the program (toolkit/x11/).
-extern const ToolkitBackend x11Backend;

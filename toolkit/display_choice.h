@@ -2,9 +2,10 @@
 // session sets.
 #pragma once
 
+// (backends_linux.cpp relies on this order.)
 enum DisplayChoice {
     CHOICE_X11,            // our own Xlib and GLX backend
-    CHOICE_WAYLAND,        // SDL2's Wayland driver, from the SDL module
+    CHOICE_WAYLAND,        // native Wayland, from a module
     CHOICE_NO_DISPLAY,     // neither DISPLAY nor WAYLAND_DISPLAY is set
     CHOICE_UNKNOWN_DRIVER, // SDL_VIDEODRIVER names something else
 };

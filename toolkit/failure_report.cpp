@@ -3,11 +3,19 @@
 
 #include <cstdio>
 
+const char kNoSurface[] = "cannot open the window: the display offers no OpenGL surface";
+const char kNoContext[] = "cannot create an OpenGL context for the window";
+const char kNoWindow[] = "cannot open the window";
+const char kCheckGlDrivers[] =
+    "Check that the graphics drivers and their OpenGL support are installed.";
+const char kCheckGlx[] = "Check that the X server has the GLX extension and that Mesa's OpenGL "
+                         "drivers are installed.";
+
 bool ReportOpenFailure(const char *title, const char *what, const char *why, const char *advice,
-                       bool showBox)
+                       FailureShown shown)
 {
     std::fprintf(stderr, "%s: %s (%s). %s\n", title, what, why, advice);
-    if (showBox) {
+    if (shown == LINE_AND_BOX) {
         // The advice on a line of its own keeps the box narrow.
         char message[1024];
         std::snprintf(message, sizeof message, "%s: %s (%s).\n%s", title, what, why, advice);
@@ -21,5 +29,5 @@ bool ReportNoDisplay(const char *title, const char *why)
     return ReportOpenFailure(title, "cannot open the window: no display is reachable", why,
                              "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
                              "X11 or Wayland display.",
-                             false);
+                             LINE_ONLY);
 }

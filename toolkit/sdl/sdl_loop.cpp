@@ -1,63 +1,37 @@
-// The SDL2 backend's event loop: turns window events into calls of the two
-// handlers.
-#include "toolkit/sdl/sdl_window.h"
+// The SDL2 backend's event loop: translates window events into notes for the
+// event policy (window_events.h).
+#include "toolkit/sdl/sdl.h"
+#include "toolkit/window_events.h"
 
 #include <SDL.h>
 
-#include <cstdlib>
-
-static ResizeHandler resizeHandler;
-
-// The size the resize handler last saw, so repeated notices of one size
-// reach it once.
-static int deliveredWidth = -1;
-static int deliveredHeight = -1;
-static bool minimised;
-static bool repaintPending;
-static bool closeRequested;
-
-static void DeliverSize(int width, int height)
-{
-    if (width == deliveredWidth && height == deliveredHeight)
-        return;
-    deliveredWidth = width;
-    deliveredHeight = height;
-    if (resizeHandler)
-        resizeHandler(width, height);
-    repaintPending = true;
-}
-
-static void DeliverClientSize(void)
+static void NoteClientSize(void)
 {
     int width = 0;
     int height = 0;
     SdlGetClientSize(&width, &height);
-    DeliverSize(width, height);
+    NoteSize(width, height);
 }
 
 static void HandleWindowEvent(const SDL_WindowEvent &event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (!minimised)
-            DeliverClientSize();
+        NoteClientSize();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        repaintPending = true;
+        NoteDamage();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        minimised = true;
-        DeliverSize(0, 0);
+        NoteMinimised(true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-        if (minimised) {
-            minimised = false;
-            DeliverClientSize();
-        }
+        NoteMinimised(false);
+        NoteClientSize();
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        closeRequested = true;
+        NoteCloseRequest();
         break;
     default:
         break;
@@ -71,48 +45,41 @@ static void HandleEvent(const SDL_Event &event)
         HandleWindowEvent(event.window);
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) {
-            SdlCloseWindow();
-            std::exit(0);
-        }
+        if (event.key.keysym.sym == SDLK_ESCAPE)
+            NoteEscape();
         break;
     case SDL_QUIT:
         // Sent for SIGINT and SIGTERM as well: end as if closed.
-        closeRequested = true;
+        NoteCloseRequest();
         break;
     default:
         break;
     }
 }
 
-void SdlRunMainLoop(ResizeHandler resize, DisplayHandler handler)
+void SdlRunMainLoop(ResizeHandler resize, DisplayHandler display)
 {
     if (!SdlWindowIsOpen())
         return;
-    resizeHandler = resize;
-    closeRequested = false;
+    int width = 0;
+    int height = 0;
+    SdlGetClientSize(&width, &height);
+    // Wayland sends no uncover event when a window is first shown, and none
+    // after a resize: each new size asks for a paint itself.
+    BeginWindowEvents({resize, display, width, height, true, true, SdlCloseWindow});
 
-    // Wayland sends no uncover event when a window is first shown, so the
-    // first reshape asks for the first paint.
-    DeliverClientSize();
-
-    while (!closeRequested) {
+    SettleWindowEvents();
+    while (!CloseRequested()) {
         SDL_Event event;
         if (!SDL_WaitEvent(&event))
             break;
         HandleEvent(event);
         // Painting waits until every queued event is handled.
-        while (!closeRequested && SDL_PollEvent(&event))
+        while (!CloseRequested() && SDL_PollEvent(&event))
             HandleEvent(event);
-        if (closeRequested)
-            break;
-        if (repaintPending && !minimised) {
-            repaintPending = false;
-            if (handler)
-                handler();
-        }
+        SettleWindowEvents();
     }
 
+    EndWindowEvents();
     SdlCloseWindow();
-    resizeHandler = nullptr;
 }

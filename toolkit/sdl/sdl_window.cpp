@@ -1,9 +1,11 @@
 // The SDL2 backend's window on native Wayland: opening it, its OpenGL
 // context, and presenting frames.
-#include "toolkit/sdl/sdl_window.h"
+#include "toolkit/context_start.h"
+#include "toolkit/error_box.h"
 #include "toolkit/failure_report.h"
-#include "toolkit/new_context.h"
+#include "toolkit/sdl/sdl.h"
 #include "toolkit/sdl/wayland_seat.h"
+#include "toolkit/toolkit_module.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -51,7 +53,7 @@ static bool StartVideo(const WindowRequest &request)
             request.title, "cannot open the window: the Wayland compositor offers no seat", why,
             "Run it in a Wayland session that has a keyboard or pointer, "
             "or on an X11 display (set DISPLAY).",
-            false);
+            LINE_ONLY);
     case NO_COMPOSITOR:
         if (waylandDisplay && *waylandDisplay)
             SDL_snprintf(why, sizeof why, "cannot connect to WAYLAND_DISPLAY=%s", waylandDisplay);
@@ -87,21 +89,19 @@ bool SdlOpenWindow(const WindowRequest &request)
     if (!window) {
         SDL_strlcpy(why, SDL_GetError(), sizeof why);
         SDL_Quit();
-        return ReportOpenFailure(request.title,
-                                 "cannot open the window: the display offers no OpenGL surface",
-                                 why, "Check that Mesa's OpenGL drivers are installed.", true);
+        return ReportOpenFailure(request.title, kNoSurface, why, kCheckGlDrivers, LINE_AND_BOX);
     }
 
     context = SDL_GL_CreateContext(window);
     if (!context || SDL_GL_MakeCurrent(window, context) != 0) {
         SDL_strlcpy(why, SDL_GetError(), sizeof why);
         SdlCloseWindow();
-        return ReportOpenFailure(request.title, "cannot create an OpenGL context for the window",
-                                 why, "Check that Mesa's OpenGL drivers are installed.", true);
+        return ReportOpenFailure(request.title, kNoContext, why, kCheckGlDrivers, LINE_AND_BOX);
     }
 
     // Wayland has no single-buffered window surface.
-    presentBySwap = PrepareNewContext();
+    SetInitialContextState();
+    presentBySwap = ContextIsDoubleBuffered();
     return true;
 }
 
@@ -141,3 +141,6 @@ void ShowErrorBox(const char *message)
 {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message, nullptr);
 }
+
+static const ToolkitBackend sdlBackend = {SdlOpenWindow, SdlRunMainLoop, SdlPresentFrame};
+TOOLKIT_MODULE_EXPORT halvenorModule = {&sdlBackend, ShowErrorBox};

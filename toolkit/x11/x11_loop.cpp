@@ -1,77 +1,28 @@
-// The X11 backend's event loop: turns the window's events into calls of the
-// two handlers, and sleeps in poll() whenever nothing has arrived.
-//
-// Events only record what they say; once the queue is empty the loop acts
-// on the result, so a burst of changes gives one reshape per distinct size
-// and a single paint.
-#include "toolkit/x11/x11_window.h"
+// The X11 backend's event loop: translates the window's events into notes
+// for the event policy (window_events.h), and sleeps in poll() whenever
+// nothing has arrived.
+#include "toolkit/close_signals.h"
+#include "toolkit/window_events.h"
+#include "toolkit/x11/x11.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 static const X11Window *shown;
-static ResizeHandler resizeHandler;
-static DisplayHandler displayHandler;
 
-// What the events have said so far.
-static int latestWidth, latestHeight;
-static bool wmStateChanged, netWmStateChanged; // to be read again
-static bool iconicState;                       // WM_STATE says Iconic
-static bool hiddenState;                       // _NET_WM_STATE holds _NET_WM_STATE_HIDDEN
-// Unmapping loses the window's contents, and the server sends an Expose
-// once it is viewable again: that event paints it, nothing before.
-static bool exposeOwed;
-static bool repaintPending;
-static bool closeRequested;
-
-// What the handlers have been told.
-static int deliveredWidth, deliveredHeight;
-static bool minimised;
-
-// SIGINT and SIGTERM write a byte here. A signal may land on any thread
-// (Mesa's renderer starts its own), so the handler does nothing else.
-static int signalPipe[2] = {-1, -1};
-static struct sigaction previousInterrupt, previousTerminate;
-
-static void NoteCloseSignal(int)
-{
-    int savedErrno = errno;
-    char byte = 1;
-    ssize_t written = write(signalPipe[1], &byte, 1);
-    (void)written; // a full pipe already says the same
-    errno = savedErrno;
-}
-
-static void CatchCloseSignals(void)
-{
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return; // without it the signals keep their default, ending the process
-    struct sigaction action = {};
-    action.sa_handler = NoteCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previousInterrupt);
-    sigaction(SIGTERM, &action, &previousTerminate);
-}
-
-static void ReleaseCloseSignals(void)
-{
-    if (signalPipe[0] < 0)
-        return;
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTerminate, nullptr);
-    close(signalPipe[0]);
-    close(signalPipe[1]);
-    signalPipe[0] = signalPipe[1] = -1;
-}
+// What only X11 needs to remember between events.
+struct X11LoopState {
+    bool wmStateChanged, netWmStateChanged; // to be read again
+    bool iconicState;                       // WM_STATE says Iconic
+    bool hiddenState;                       // _NET_WM_STATE holds _NET_WM_STATE_HIDDEN
+    // Unmapping loses the window's contents, and the server sends an Expose
+    // once it is viewable again: that event paints it, nothing before.
+    bool exposeOwed;
+};
+static X11LoopState loop;
 
 // Whether the window's property holds value among its first maxItems
 // 32-bit items; false when it is absent or of another type.
@@ -98,48 +49,58 @@ static bool PropertyHolds(Atom property, Atom type, long value, long maxItems)
 // Iconic, some keep it mapped and only add _NET_WM_STATE_HIDDEN. Either
 // property says so; without a manager neither ever changes. Each is read
 // once after a burst of changes to it.
-static void ReadMinimisedState(void)
+static void NoteMinimisedState(void)
 {
-    if (wmStateChanged)
-        iconicState = PropertyHolds(shown->wmState, shown->wmState, IconicState, 1);
-    if (netWmStateChanged)
-        hiddenState = PropertyHolds(shown->netWmState, XA_ATOM,
-                                    static_cast<long>(shown->netWmStateHidden), 64);
-    wmStateChanged = netWmStateChanged = false;
+    if (loop.wmStateChanged)
+        loop.iconicState =
+            PropertyHolds(shown->atoms[kWmState], shown->atoms[kWmState], IconicState, 1);
+    if (loop.netWmStateChanged)
+        loop.hiddenState = PropertyHolds(shown->atoms[kNetWmState], XA_ATOM,
+                                         static_cast<long>(shown->atoms[kNetWmStateHidden]), 64);
+    loop.wmStateChanged = loop.netWmStateChanged = false;
+
+    bool minimised = loop.iconicState || loop.hiddenState;
+    // A manager that kept the window mapped while minimised sends no Expose
+    // on restore, so the restore itself paints; after an unmap the Expose
+    // that comes with the map does.
+    if (Minimised() && !minimised && !loop.exposeOwed)
+        NoteDamage();
+    NoteMinimised(minimised);
 }
 
 static void HandleEvent(XEvent &event)
 {
     switch (event.type) {
     case ConfigureNotify:
-        latestWidth = event.xconfigure.width;
-        latestHeight = event.xconfigure.height;
+        // No paint is asked here: a resize makes the server forget the
+        // window's contents and send an Expose, sometimes a moment later
+        // (when the manager resizes its frame next).
+        NoteSize(event.xconfigure.width, event.xconfigure.height);
         break;
     case Expose:
         if (event.xexpose.count == 0) {
-            repaintPending = true;
-            exposeOwed = false;
+            NoteDamage();
+            loop.exposeOwed = false;
         }
         break;
     case UnmapNotify:
-        exposeOwed = true;
-        repaintPending = false;
+        loop.exposeOwed = true;
+        NoteHidden();
         break;
     case PropertyNotify:
-        wmStateChanged = wmStateChanged || event.xproperty.atom == shown->wmState;
-        netWmStateChanged = netWmStateChanged || event.xproperty.atom == shown->netWmState;
+        loop.wmStateChanged = loop.wmStateChanged || event.xproperty.atom == shown->atoms[kWmState];
+        loop.netWmStateChanged =
+            loop.netWmStateChanged || event.xproperty.atom == shown->atoms[kNetWmState];
         break;
     case KeyPress:
         // Column 0 is the unshifted key, so any modifiers count.
-        if (XLookupKeysym(&event.xkey, 0) == XK_Escape) {
-            CloseX11Window();
-            std::exit(0);
-        }
+        if (XLookupKeysym(&event.xkey, 0) == XK_Escape)
+            NoteEscape();
         break;
     case ClientMessage:
-        if (event.xclient.message_type == shown->wmProtocols &&
-            static_cast<Atom>(event.xclient.data.l[0]) == shown->wmDeleteWindow)
-            closeRequested = true;
+        if (event.xclient.message_type == shown->atoms[kWmProtocols] &&
+            static_cast<Atom>(event.xclient.data.l[0]) == shown->atoms[kWmDeleteWindow])
+            NoteCloseRequest();
         break;
     case MappingNotify:
         // Keeps XLookupKeysym right after the keyboard layout changes.
@@ -150,46 +111,9 @@ static void HandleEvent(XEvent &event)
     }
 }
 
-// Tells the resize handler the size the events leave (0 x 0 while
-// minimised), once per distinct size. The new size needs a new frame, but
-// no paint is asked here: a resize makes the server forget the window's
-// contents and send an Expose, sometimes a moment after the ConfigureNotify
-// (when the manager resizes its frame next), and painting at once as well
-// would paint twice.
-static void DeliverSize(void)
-{
-    int width = minimised ? 0 : latestWidth;
-    int height = minimised ? 0 : latestHeight;
-    if (width == deliveredWidth && height == deliveredHeight)
-        return;
-    deliveredWidth = width;
-    deliveredHeight = height;
-    if (resizeHandler)
-        resizeHandler(width, height);
-}
-
-// Acts on what the queued events said, now that none is left.
-static void Settle(void)
-{
-    bool wasMinimised = minimised;
-    ReadMinimisedState();
-    minimised = iconicState || hiddenState;
-    DeliverSize();
-    // A manager that kept the window mapped while minimised sends no Expose
-    // on restore, so the restore itself paints; after an unmap the Expose
-    // that comes with the map does.
-    if (wasMinimised && !minimised && !exposeOwed)
-        repaintPending = true;
-    if (repaintPending && !minimised) {
-        repaintPending = false;
-        if (displayHandler)
-            displayHandler();
-    }
-}
-
 static void HandleQueuedEvents(void)
 {
-    while (!closeRequested && XPending(shown->display)) {
+    while (!CloseRequested() && XPending(shown->display)) {
         XEvent event;
         XNextEvent(shown->display, &event);
         HandleEvent(event);
@@ -203,7 +127,7 @@ static void HandleQueuedEvents(void)
 // bound keeps a stream of unrelated events from holding the paint back.
 static void AwaitRestOfResize(void)
 {
-    for (int trip = 0; trip < 100 && !closeRequested; ++trip) {
+    for (int trip = 0; trip < 100 && !CloseRequested(); ++trip) {
         XSync(shown->display, False);
         if (!XPending(shown->display))
             return;
@@ -214,9 +138,10 @@ static void AwaitRestOfResize(void)
 // Sleeps until the server sends something or a close signal arrives.
 static void WaitForActivity(void)
 {
-    pollfd sources[2] = {{ConnectionNumber(shown->display), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    pollfd sources[2] = {{ConnectionNumber(shown->display), POLLIN, 0},
+                         {CloseSignalDescriptor(), POLLIN, 0}};
     if (poll(sources, 2, -1) > 0 && (sources[1].revents & POLLIN))
-        closeRequested = true;
+        NoteCloseRequest();
 }
 
 void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
@@ -224,29 +149,24 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     shown = CurrentX11Window();
     if (!shown)
         return;
-    resizeHandler = resize;
-    displayHandler = display;
+    loop = {};
+    loop.exposeOwed = true; // not shown yet: the first paint comes with the first Expose
     // The first reshape uses the size the window was made with; should the
     // manager have chosen another, its ConfigureNotify corrects it.
-    latestWidth = shown->width;
-    latestHeight = shown->height;
-    deliveredWidth = deliveredHeight = -1;
-    wmStateChanged = netWmStateChanged = false;
-    iconicState = hiddenState = minimised = false;
-    exposeOwed = true; // not shown yet: the first paint comes with the first Expose
-    repaintPending = closeRequested = false;
+    BeginWindowEvents({resize, display, shown->width, shown->height, false, false, CloseX11Window});
     CatchCloseSignals();
 
-    Settle();
-    while (!closeRequested) {
+    SettleWindowEvents();
+    while (!CloseRequested()) {
         HandleQueuedEvents();
         // (While minimised the handler sees 0 x 0 whatever the size, and
         // nothing is painted, so there is nothing to wait for.)
-        if (!minimised && (latestWidth != deliveredWidth || latestHeight != deliveredHeight))
+        if (SizeChangePending())
             AwaitRestOfResize();
-        if (closeRequested)
+        if (CloseRequested())
             break;
-        Settle();
+        NoteMinimisedState();
+        SettleWindowEvents();
         // Painting may have brought events in; sleep only when none waits.
         // (XPending also sends what the handlers asked of the server.)
         if (!XPending(shown->display))
@@ -254,8 +174,7 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     }
 
     ReleaseCloseSignals();
+    EndWindowEvents();
     CloseX11Window();
     shown = nullptr;
-    resizeHandler = nullptr;
-    displayHandler = nullptr;
 }

@@ -4,10 +4,9 @@
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
-#include "toolkit/x11/x11_window.h"
-#include "toolkit/backend.h"
+#include "toolkit/context_start.h"
 #include "toolkit/failure_report.h"
-#include "toolkit/new_context.h"
+#include "toolkit/x11/x11.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -50,19 +49,7 @@ static int ReportProtocolError(Display *display, XErrorEvent *error)
     return 0;
 }
 
-// Every atom the window needs, interned in one round trip.
-enum {
-    kWmProtocols,
-    kWmDeleteWindow,
-    kWmState,
-    kNetWmState,
-    kNetWmStateHidden,
-    kNetWmName,
-    kUtf8String,
-    kNetWmPid,
-    kAtomCount
-};
-// (In the order above.)
+// (In X11AtomName's order.)
 static const char *atomNames[kAtomCount] = {
     "WM_PROTOCOLS",         "WM_DELETE_WINDOW", "WM_STATE",    "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME",     "UTF8_STRING", "_NET_WM_PID",
@@ -90,17 +77,6 @@ static XVisualInfo *ChooseVisual(Display *display, unsigned mode)
         visual = glXChooseVisual(display, DefaultScreen(display), attributes);
     }
     return visual;
-}
-
-// Interns every atom in one round trip and keeps those the loop needs.
-static void InternAtoms(Display *display, Atom *atoms)
-{
-    XInternAtoms(display, const_cast<char **>(atomNames), kAtomCount, False, atoms);
-    current.wmProtocols = atoms[kWmProtocols];
-    current.wmDeleteWindow = atoms[kWmDeleteWindow];
-    current.wmState = atoms[kWmState];
-    current.netWmState = atoms[kNetWmState];
-    current.netWmStateHidden = atoms[kNetWmStateHidden];
 }
 
 static Window CreateWindow(Display *display, const XVisualInfo *visual,
@@ -187,7 +163,7 @@ static void DescribeWindow(Display *display, Window window, const WindowRequest 
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
     CloseX11Window();
-    return ReportOpenFailure(programTitle, what, why, advice, true);
+    return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
 }
 
 static bool ReportUnreachableDisplay(void)
@@ -209,40 +185,35 @@ static bool OpenX11Window(const WindowRequest &request)
         return ReportUnreachableDisplay();
     current.display = display;
 
-    const char *noSurface = "cannot open the window: the display offers no OpenGL surface";
-    const char *checkGlx = "Check that the X server has the GLX extension and that Mesa's OpenGL "
-                           "drivers are installed.";
     int glxErrorBase = 0, glxEventBase = 0;
     if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
-        return GiveUp(noSurface, "GLX is not supported by the X server", checkGlx);
+        return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
     XVisualInfo *visual = ChooseVisual(display, request.displayMode);
     if (!visual)
-        return GiveUp(noSurface,
+        return GiveUp(kNoSurface,
                       (request.displayMode & DISPLAY_DEPTH16) ? "no RGB visual with a depth buffer"
                                                               : "no RGB visual",
-                      checkGlx);
+                      kCheckGlx);
 
-    Atom atoms[kAtomCount];
-    InternAtoms(display, atoms);
+    XInternAtoms(display, const_cast<char **>(atomNames), kAtomCount, False, current.atoms);
     current.window = CreateWindow(display, visual, request);
     current.width = request.width;
     current.height = request.height;
-    DescribeWindow(display, current.window, request, atoms);
+    DescribeWindow(display, current.window, request, current.atoms);
 
-    const char *noContext = "cannot create an OpenGL context for the window";
-    const char *checkMesa = "Check that Mesa's OpenGL drivers are installed.";
     context = glXCreateContext(display, visual, nullptr, True);
     XFree(visual);
     if (!context)
-        return GiveUp(noContext, "glXCreateContext failed", checkMesa);
+        return GiveUp(kNoContext, "glXCreateContext failed", kCheckGlDrivers);
     // Shown now, while the context is made current; the first frame is
     // painted on the first Expose event, so nothing waits for the map.
     XMapWindow(display, current.window);
     XFlush(display);
     if (!glXMakeCurrent(display, current.window, context))
-        return GiveUp(noContext, "glXMakeCurrent failed", checkMesa);
+        return GiveUp(kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
 
-    presentBySwap = PrepareNewContext();
+    SetInitialContextState();
+    presentBySwap = ContextIsDoubleBuffered();
     return true;
 }
 

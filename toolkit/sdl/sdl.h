@@ -1,4 +1,5 @@
-// The SDL2 backend's window, shared by its loop; internal to the module.
+// The SDL2 backend, for native Wayland, and the "Error" box on Linux: a
+// module of its own (toolkit_module.h). Internal to the module.
 #pragma once
 
 #include "toolkit/backend.h"

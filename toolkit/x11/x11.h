@@ -1,0 +1,39 @@
+// The X11 backend (Xlib and GLX): its table, and what its loop needs of its
+// window. Internal to the toolkit.
+#pragma once
+
+#include "toolkit/backend.h"
+
+#include <X11/Xlib.h>
+
+// Every atom the window needs, interned at opening in one round trip.
+enum X11AtomName {
+    kWmProtocols,
+    kWmDeleteWindow,
+    kWmState,
+    kNetWmState,
+    kNetWmStateHidden,
+    kNetWmName,
+    kUtf8String,
+    kNetWmPid,
+    kAtomCount
+};
+
+struct X11Window {
+    Display *display;
+    Window window;
+    int width, height; // the size it was created with
+    Atom atoms[kAtomCount];
+};
+
+// The open window, or null.
+const X11Window *CurrentX11Window(void);
+
+// Destroys the context and the window and closes the display connection.
+void CloseX11Window(void);
+
+// The loop of toolkit.h's RunMainLoop (x11_loop.cpp).
+void RunX11MainLoop(ResizeHandler resize, DisplayHandler display);
+
+// Opens the window, runs the loop, presents frames: for backends_linux.cpp.
+extern const ToolkitBackend x11Backend;
