@@ -1,5 +1,6 @@
 // The offscreen context, and the present operation for frames drawn in it.
 #include "snapshot/offscreen_context.h"
+#include "toolkit/egl/egl_context.h"
 #include "toolkit/toolkit.h"
 
 #include <EGL/egl.h>
@@ -33,34 +34,12 @@ static OffscreenResult TooLarge(const char *who, int width, int height, int maxW
 OffscreenResult OpenOffscreenContext(const char *who, int width, int height)
 {
     CloseOffscreenContext();
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay)
-        return Fail(who, "EGL has no platform displays", OFFSCREEN_FAILED);
-    display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+    display = StartEglDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY)
         return Fail(who, "no surfaceless EGL display", OFFSCREEN_FAILED);
 
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,
-                                       EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE,
-                                       8,
-                                       EGL_GREEN_SIZE,
-                                       8,
-                                       EGL_BLUE_SIZE,
-                                       8,
-                                       EGL_ALPHA_SIZE,
-                                       0,
-                                       EGL_DEPTH_SIZE,
-                                       16,
-                                       EGL_STENCIL_SIZE,
-                                       0,
-                                       EGL_NONE};
     EGLConfig config;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
+    if (!ChooseEglConfig(display, EGL_PBUFFER_BIT, true, &config))
         return Fail(who, "no RGB surface with a depth buffer", OFFSCREEN_FAILED);
 
     EGLint maxWidth = 0, maxHeight = 0;
@@ -74,11 +53,9 @@ OffscreenResult OpenOffscreenContext(const char *who, int width, int height)
     if (surface == EGL_NO_SURFACE)
         return Fail(who, "cannot create the drawing surface", OFFSCREEN_FAILED);
 
-    if (!eglBindAPI(EGL_OPENGL_API))
-        return Fail(who, "no desktop OpenGL", OFFSCREEN_FAILED);
-    context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    context = CreateEglContext(display, config);
     if (context == EGL_NO_CONTEXT)
-        return Fail(who, "cannot create a context", OFFSCREEN_FAILED);
+        return Fail(who, "cannot create a desktop OpenGL context", OFFSCREEN_FAILED);
     if (!eglMakeCurrent(display, surface, surface, context))
         return Fail(who, "cannot make the context current", OFFSCREEN_FAILED);
 

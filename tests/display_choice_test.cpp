@@ -6,14 +6,16 @@
 namespace
 {
 
-TEST(DisplayChoice, FollowsTheDriverSettingThenDisplayThenWayland)
+TEST(DisplayChoice, FollowsTheDriverSettingThenWaylandThenDisplay)
 {
     const struct {
         const char *videoDriver, *x11Display, *waylandDisplay;
         DisplayChoice expected;
     } cases[] = {
-        // Without a setting X11 comes first, as on a Wayland desktop with XWayland.
-        {nullptr, ":0", "wayland-0", CHOICE_X11},
+        // Without a setting native Wayland comes first, though a Wayland
+        // desktop sets DISPLAY too for XWayland; X11 needs DISPLAY alone.
+        {nullptr, ":0", "wayland-0", CHOICE_WAYLAND},
+        {nullptr, ":0", "", CHOICE_X11},
         {nullptr, ":0", nullptr, CHOICE_X11},
         {nullptr, nullptr, "wayland-0", CHOICE_WAYLAND},
         {nullptr, "", "wayland-0", CHOICE_WAYLAND},

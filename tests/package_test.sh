@@ -61,6 +61,7 @@ dpkg -i "$deb" >/dev/null
 installed="/usr/bin/halvenor
 /usr/bin/halvenor-snapshot
 /usr/lib/halvenor/libhalvenor-sdl.so
+/usr/lib/halvenor/libhalvenor-wayland.so
 /usr/share/applications/halvenor.desktop
 /usr/share/icons/hicolor/256x256/apps/halvenor.png
 /usr/share/man/man1/halvenor.1.gz

@@ -260,25 +260,6 @@ TEST_F(WaylandTest, IdleUsesNoCpu)
 }
 
 // Conditions where the program must say what is wrong and end with status 1.
-TEST(WaylandRefusals, CompositorWithoutASeatGetsOneLineAndStatusOne)
-{
-    Compositor weston;
-    ASSERT_TRUE(StartCompositor(weston, "weston"));
-    Child program = StartChild({ProgramUnderTest()}, "", ClientEnvironment(weston));
-    int status = 0;
-    ASSERT_TRUE(WaitChild(program, kTimeoutMs, &status));
-    StopCompositor(weston);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(program.errText.rfind("Halvenor: cannot open the window: the Wayland compositor "
-                                    "offers no seat (",
-                                    0),
-              0u)
-        << program.errText;
-    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
-    EXPECT_EQ(program.outText, "");
-}
-
 TEST(WaylandRefusals, NoCompositorAtTheNamedSocketGetsOneLineAndStatusOne)
 {
     Child program = StartChild({ProgramUnderTest()}, "",

@@ -1,5 +1,5 @@
-// Linux: our own Xlib and GLX backend, linked in, or native Wayland from a
-// module, as the session's variables say.
+// Linux: our own Xlib and GLX backend, linked in, or our native Wayland
+// backend from its module, as the session's variables say.
 #include "toolkit/backends.h"
 #include "toolkit/display_choice.h"
 #include "toolkit/failure_report.h"
@@ -17,7 +17,7 @@ static const ToolkitBackend *ConnectX11(const char *)
 static const ToolkitBackend *ConnectWayland(const char *title)
 {
     const char *error = "";
-    const ToolkitModule *module = LoadToolkitModule("sdl", &error);
+    const ToolkitModule *module = LoadToolkitModule("wayland", &error);
     if (module && module->backend)
         return module->backend;
     ReportOpenFailure(title, "cannot open the window: the Wayland support cannot be loaded", error,

@@ -17,9 +17,9 @@ DisplayChoice ChooseDisplay(const char *videoDriver, const char *x11Display,
             return CHOICE_WAYLAND;
         return CHOICE_UNKNOWN_DRIVER;
     }
-    if (IsSet(x11Display))
-        return CHOICE_X11;
     if (IsSet(waylandDisplay))
         return CHOICE_WAYLAND;
+    if (IsSet(x11Display))
+        return CHOICE_X11;
     return CHOICE_NO_DISPLAY;
 }

@@ -11,7 +11,8 @@ enum DisplayChoice {
 };
 
 // SDL_VIDEODRIVER, as SDL programs honour it, picks x11 or wayland (in any
-// case); without it X11 comes first, since that is where the single-buffered
-// surface is and Wayland desktops run XWayland. Unset and empty are alike.
+// case); without it native Wayland comes first, since a Wayland desktop sets
+// DISPLAY too for XWayland, which the compositor would scale. X11 is used
+// when DISPLAY alone is set. Unset and empty are alike.
 DisplayChoice ChooseDisplay(const char *videoDriver, const char *x11Display,
                             const char *waylandDisplay);

@@ -1,0 +1,221 @@
+// What the native Wayland backend adds: it follows the output's scale while
+// running, opens on a compositor with no seat, ends with one line when the
+// compositor goes away, and keeps SDL and libdecor out of the normal run.
+#include "tests/support/png_reader.h"
+#include "tests/support/program_run.h"
+#include "tests/support/wayland_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <thread>
+
+using Lines = std::vector<std::string>;
+
+namespace
+{
+
+constexpr int kTimeoutMs = 10000;
+constexpr int kQuietMs = 400;
+const char *const kProgramTitle = "Halvenor";
+const char *const kProbeTitle = "Toolkit probe";
+const char *const kProbeSurfaceLine = "surface double-buffered, 16 depth bits\n";
+
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int LineCount(const std::string &text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// halvenor-snapshot's frame at this size in pixels.
+Image SnapshotFrame(int width, int height)
+{
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::string path = ::testing::TempDir() + "halvenor-backend-" + size + ".png";
+    Child snapshot = StartChild({HALVENOR_SNAPSHOT, path, size}, "");
+    EXPECT_EQ(ExitCode(snapshot, kTimeoutMs), 0) << snapshot.errText;
+    Image frame;
+    EXPECT_TRUE(ReadPng(path, &frame)) << path;
+    std::remove(path.c_str());
+    return frame;
+}
+
+int DifferingBytes(const Image &a, const Image &b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int differing = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        differing += a.rgb[i] != b.rgb[i];
+    return differing;
+}
+
+// The names of the shared objects a process has mapped.
+std::set<std::string> MappedLibraries(int pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    for (std::string line; std::getline(maps, line);) {
+        size_t slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            libraries.insert(line.substr(slash + 1));
+    }
+    return libraries;
+}
+
+bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
+{
+    return std::any_of(libraries.begin(), libraries.end(), [prefix](const std::string &library) {
+        return library.rfind(prefix, 0) == 0;
+    });
+}
+
+class WaylandBackendTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { ASSERT_TRUE(SharedCompositor(sway)) << "run the tests through ctest"; }
+
+    void TearDown() override
+    {
+        StopChild(child);
+        SwayCommand(sway, "output HEADLESS-1 scale 1");
+    }
+
+    void Start(const std::string &path, const char *title)
+    {
+        child = StartChild({path}, "", ClientEnvironment(sway));
+        ASSERT_TRUE(WaitForTitle(sway, title, true, kTimeoutMs)) << child.errText;
+    }
+
+    // Waits until the window's corner of the output shows exactly the
+    // expected frame (its size in pixels; the window's in logical units).
+    void ExpectShows(const Image &expected, int width, int height)
+    {
+        Image shown;
+        for (int waited = 0; waited < kTimeoutMs; waited += 50) {
+            shown = CaptureCorner(sway, width, height);
+            if (DifferingBytes(shown, expected) == 0)
+                break;
+            Pause(50);
+        }
+        ASSERT_EQ(shown.width, expected.width);
+        ASSERT_EQ(shown.height, expected.height);
+        EXPECT_EQ(DifferingBytes(shown, expected), 0);
+    }
+
+    Lines SettledLines(size_t expected)
+    {
+        WaitForOutputLines(child, expected, kTimeoutMs);
+        SettleChild(child, kQuietMs, kTimeoutMs);
+        return OutputLines(child);
+    }
+
+    Compositor sway;
+    Child child;
+};
+
+// The buffer follows the output's scale while the program runs: every
+// pixel drawn at scale 2, and back to one pixel per unit at scale 1.
+TEST_F(WaylandBackendTest, ScaleChangeWhileRunningRedrawsTheExactFrame)
+{
+    Start(ProgramUnderTest(), kProgramTitle);
+    ExpectShows(SnapshotFrame(250, 250), 250, 250);
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
+    ExpectShows(SnapshotFrame(500, 500), 250, 250);
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 1"));
+    ExpectShows(SnapshotFrame(250, 250), 250, 250);
+    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
+    EXPECT_EQ(child.errText, "");
+}
+
+// Each change of scale is one reshape, in pixels, and one paint.
+TEST_F(WaylandBackendTest, ScaleChangeReshapesOnceInPixelsAndPaintsOnce)
+{
+    Start(TOOLKIT_PROBE, kProbeTitle);
+    ASSERT_EQ(SettledLines(2), (Lines{"reshape 250 250", "paint"})) << child.errText;
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
+    EXPECT_EQ(SettledLines(4), (Lines{"reshape 250 250", "paint", "reshape 500 500", "paint"}));
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 1"));
+    EXPECT_EQ(SettledLines(6), (Lines{"reshape 250 250", "paint", "reshape 500 500", "paint",
+                                      "reshape 250 250", "paint"}));
+    EXPECT_EQ(child.errText, kProbeSurfaceLine);
+}
+
+TEST_F(WaylandBackendTest, ResizeAtScaleTwoDrawsEveryPixelOfTheNewSize)
+{
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
+    Start(ProgramUnderTest(), kProgramTitle);
+    ExpectShows(SnapshotFrame(500, 500), 250, 250);
+    ResizeTitled(sway, kProgramTitle, 200, 150);
+    ExpectShows(SnapshotFrame(400, 300), 200, 150);
+    EXPECT_EQ(child.errText, "");
+}
+
+// On Wayland the normal run needs none of SDL (the "Error" box's module) nor,
+// where the compositor draws the decorations, libdecor.
+TEST_F(WaylandBackendTest, NoSdlLibraryIsLoaded)
+{
+    Start(ProgramUnderTest(), kProgramTitle);
+    ExpectShows(SnapshotFrame(250, 250), 250, 250);
+    std::set<std::string> libraries = MappedLibraries(child.pid);
+    ASSERT_TRUE(HasLibrary(libraries, "libhalvenor-wayland")) << "not on the Wayland backend";
+    ASSERT_TRUE(HasLibrary(libraries, "libEGL")) << "the maps show no EGL";
+    const char *absent[] = {
+        "libSDL2",    "libhalvenor-sdl", "libasound", "libpulse",          "libdbus-1",
+        "libsndfile", "libsystemd",      "libgcrypt", "libdecor",          "libXcursor",
+        "libXi.",     "libXss",          "libXrandr", "libwayland-cursor",
+    };
+    for (const std::string &library : libraries)
+        for (const char *prefix : absent)
+            EXPECT_NE(library.rfind(prefix, 0), 0u) << library << " is loaded";
+}
+
+// weston's headless backend announces no seat at all: the window opens
+// there (full screen, in weston's kiosk shell) and a close ends it with 0.
+TEST(WaylandWithoutSeat, OpensThePaintedWindowAndClosesWithStatusZero)
+{
+    Compositor weston;
+    ASSERT_TRUE(StartCompositor(weston, "weston"));
+    Child probe = StartChild({TOOLKIT_PROBE}, "", ClientEnvironment(weston));
+    EXPECT_TRUE(WaitForOutputLines(probe, 2, kTimeoutMs)) << probe.errText;
+    SettleChild(probe, kQuietMs, kTimeoutMs);
+    Lines lines = OutputLines(probe);
+    ASSERT_EQ(lines.size(), 2u) << probe.errText;
+    EXPECT_EQ(lines[0].rfind("reshape ", 0), 0u);
+    EXPECT_EQ(lines[1], "paint");
+    kill(probe.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(probe, kTimeoutMs), 0);
+    EXPECT_EQ(OutputLines(probe).back(), "loop returned");
+    EXPECT_EQ(probe.errText, kProbeSurfaceLine);
+    StopChild(probe);
+    StopCompositor(weston);
+}
+
+// The compositor killed while the window is open: one line, status 1.
+TEST(WaylandCompositorGone, EndsWithOneLineAndStatusOne)
+{
+    Compositor own;
+    ASSERT_TRUE(StartCompositor(own, "sway"));
+    Child program = StartChild({ProgramUnderTest()}, "", ClientEnvironment(own));
+    EXPECT_TRUE(WaitForTitle(own, kProgramTitle, true, kTimeoutMs)) << program.errText;
+    Pause(200);
+    kill(own.pid, SIGKILL);
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+    EXPECT_EQ(program.errText.rfind("Halvenor: lost the connection to the Wayland compositor ", 0),
+              0u)
+        << program.errText;
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    StopChild(program);
+    StopCompositor(own);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+// The native Wayland backend (libwayland-client, wayland-egl and EGL): what
+// its files share. Internal to the module (toolkit_module.h).
+#pragma once
+
+#include "toolkit/backend.h"
+
+#include <EGL/egl.h>
+#include <cstdint>
+
+struct wl_display;
+struct wl_registry;
+struct wl_compositor;
+struct wl_surface;
+struct wl_egl_window;
+struct xdg_wm_base;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_decoration_manager_v1;
+struct wp_viewporter;
+struct wp_viewport;
+struct wp_fractional_scale_manager_v1;
+
+struct WaylandWindow {
+    const char *title; // for the failure lines
+    wl_display *display;
+    wl_registry *registry;
+    // Globals; the optional ones stay null where the compositor lacks them.
+    wl_compositor *compositor;
+    xdg_wm_base *wmBase;
+    zxdg_decoration_manager_v1 *decorationManager;
+    wp_viewporter *viewporter;
+    wp_fractional_scale_manager_v1 *fractionalScaleManager;
+
+    wl_surface *surface;
+    xdg_surface *xdgSurface; // both null while libdecor holds the roles
+    xdg_toplevel *toplevel;
+    wp_viewport *viewport; // with fractional scale only
+
+    wl_egl_window *eglWindow;
+    EGLDisplay eglDisplay;
+    EGLSurface eglSurface;
+    EGLContext eglContext;
+
+    // The latest configure not acted on yet: its size in logical units (0
+    // for the client's choice) and its serial (0 when already acknowledged).
+    bool configurePending;
+    uint32_t configureSerial;
+    int configureWidth, configureHeight;
+    bool configured;    // the first configure has come
+    bool commitOwed;    // a configure was acknowledged but no frame has followed
+    bool closeAsked;    // the compositor asked the window to close
+    bool escapePressed; // Escape went down while the window had the keyboard
+
+    int logicalWidth, logicalHeight; // the window's size in the compositor's units
+    int scale;                       // integer output scale, 1 or more
+    int scale120;                    // fractional scale in 120ths; 0 when not offered
+    int bufferScale;                 // what the surface has been told
+    int bufferWidth, bufferHeight;   // the size the next frame has, in pixels
+};
+
+extern WaylandWindow wayland;
+
+// wayland_window.cpp: the open window and its end.
+void CloseWaylandWindow(void);
+bool PresentWaylandFrame(void);
+// Acts on the latest configure: acknowledges it, takes its size.
+void ApplyConfigure(void);
+// Commits the surface once a configure has been acknowledged with no frame
+// after it, so that the compositor sees the acknowledgement applied.
+void CommitOwedConfigure(void);
+// The buffer size from the logical size and the scale; resizes the EGL
+// window, which the next frame then has.
+void UpdateBufferSize(void);
+
+// wayland_loop.cpp
+void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display);
+// One line on standard error saying why the connection ended (lost, or a
+// protocol error), then the end of the process with status 1.
+[[noreturn]] void ReportConnectionEnd(void);
+
+// wayland_outputs.cpp: output scales and the outputs the surface is on.
+void BindOutput(uint32_t name, uint32_t version);
+void ForgetOutput(uint32_t name);
+// Follows the outputs the surface enters and leaves, and the fractional
+// scale where offered.
+void WatchSurfaceScale(void);
+// The scale of the only output, before the surface is on any: the first
+// frame's best guess.
+int LoneOutputScale(void);
+void ReleaseOutputs(void);
+
+// wayland_keyboard.cpp: the seat's keyboard, for Escape.
+void BindSeat(uint32_t name, uint32_t version);
+void ForgetSeat(uint32_t name);
+void ReleaseKeyboard(void);
+
+// wayland_decorations.cpp: the frame's title bar and borders, by the
+// compositor (xdg-decoration) or by libdecor where it draws none.
+// Gives the surface its shell roles through libdecor; false when the
+// compositor draws decorations itself or libdecor is not installed.
+bool DecorateWithLibdecor(const char *title);
+// Asks the compositor to draw the decorations of the xdg toplevel.
+void RequestServerDecorations(void);
+void ReleaseDecorations(void);
+
+// The backend's table, for the module's export.
+extern const ToolkitBackend waylandBackend;

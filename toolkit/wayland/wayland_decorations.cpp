@@ -1,0 +1,162 @@
+// The window's title bar and borders. Compositors that draw them (sway,
+// KDE) say so with xdg-decoration; for those that leave them to the client
+// (GNOME, weston) libdecor draws them. libdecor is loaded only there: it
+// costs milliseconds, and where it is not installed the window simply has
+// no decorations.
+#include "toolkit/wayland/wayland.h"
+
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+
+#include <libdecor.h>
+#include <wayland-client.h>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
+
+static zxdg_toplevel_decoration_v1 *serverDecoration;
+
+void RequestServerDecorations(void)
+{
+    if (!wayland.decorationManager)
+        return;
+    serverDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(wayland.decorationManager,
+                                                                          wayland.toplevel);
+    zxdg_toplevel_decoration_v1_set_mode(serverDecoration,
+                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+}
+
+// The part of libdecor the window uses, looked up in the library once
+// loaded.
+struct Libdecor {
+    void *library;
+    decltype(&libdecor_new) create;
+    decltype(&libdecor_unref) release;
+    decltype(&libdecor_decorate) decorate;
+    decltype(&libdecor_frame_unref) releaseFrame;
+    decltype(&libdecor_frame_set_title) setTitle;
+    decltype(&libdecor_frame_set_app_id) setAppId;
+    decltype(&libdecor_frame_map) map;
+    decltype(&libdecor_frame_commit) commit;
+    decltype(&libdecor_configuration_get_content_size) contentSize;
+    decltype(&libdecor_state_new) newState;
+    decltype(&libdecor_state_free) freeState;
+};
+
+static Libdecor decor;
+static libdecor *decorContext;
+static libdecor_frame *frame;
+
+template <typename Function>
+static bool Look(const char *name, Function *function)
+{
+    *function = reinterpret_cast<Function>(dlsym(decor.library, name));
+    return *function != nullptr;
+}
+
+static bool LoadLibdecor(void)
+{
+    decor.library = dlopen("libdecor-0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!decor.library)
+        return false;
+    if (Look("libdecor_new", &decor.create) && Look("libdecor_unref", &decor.release) &&
+        Look("libdecor_decorate", &decor.decorate) &&
+        Look("libdecor_frame_unref", &decor.releaseFrame) &&
+        Look("libdecor_frame_set_title", &decor.setTitle) &&
+        Look("libdecor_frame_set_app_id", &decor.setAppId) &&
+        Look("libdecor_frame_map", &decor.map) && Look("libdecor_frame_commit", &decor.commit) &&
+        Look("libdecor_configuration_get_content_size", &decor.contentSize) &&
+        Look("libdecor_state_new", &decor.newState) &&
+        Look("libdecor_state_free", &decor.freeState))
+        return true;
+    dlclose(decor.library);
+    decor = {};
+    return false;
+}
+
+// libdecor cannot go on with this compositor: as a protocol error does, it
+// ends the program.
+static void ReportLibdecorError(libdecor *, libdecor_error, const char *message)
+{
+    std::fprintf(stderr,
+                 "%s: the window decorations failed on this Wayland compositor (%s). Start it "
+                 "again on X11 (set DISPLAY), or report the compositor's name.\n",
+                 wayland.title, message);
+    _exit(1);
+}
+
+static libdecor_interface contextInterface;
+
+// libdecor acknowledges the configure itself as the new size is committed;
+// the loop then takes the size like any other configure's.
+static void Configure(libdecor_frame *configured, libdecor_configuration *configuration, void *)
+{
+    int width = 0, height = 0;
+    if (!decor.contentSize(configuration, configured, &width, &height)) {
+        width = wayland.logicalWidth;
+        height = wayland.logicalHeight;
+    }
+    libdecor_state *state = decor.newState(width, height);
+    decor.commit(configured, state, configuration);
+    decor.freeState(state);
+    wayland.configureWidth = width;
+    wayland.configureHeight = height;
+    wayland.configureSerial = 0;
+    wayland.configurePending = true;
+    wayland.configured = true;
+}
+
+static void Close(libdecor_frame *, void *)
+{
+    wayland.closeAsked = true;
+}
+
+// The decorations are subsurfaces that show only with the window's commit.
+static void CommitWindow(libdecor_frame *, void *)
+{
+    wl_surface_commit(wayland.surface);
+}
+
+static void DismissPopup(libdecor_frame *, const char *, void *)
+{
+}
+
+static libdecor_frame_interface frameInterface;
+
+bool DecorateWithLibdecor(const char *title)
+{
+    if (wayland.decorationManager || !LoadLibdecor())
+        return false;
+    // (The interfaces' reserved members stay null.)
+    contextInterface.error = ReportLibdecorError;
+    frameInterface.configure = Configure;
+    frameInterface.close = Close;
+    frameInterface.commit = CommitWindow;
+    frameInterface.dismiss_popup = DismissPopup;
+    decorContext = decor.create(wayland.display, &contextInterface);
+    if (decorContext)
+        frame = decor.decorate(decorContext, wayland.surface, &frameInterface, nullptr);
+    if (!frame) {
+        ReleaseDecorations();
+        return false;
+    }
+    decor.setTitle(frame, title);
+    decor.setAppId(frame, "halvenor");
+    decor.map(frame);
+    return true;
+}
+
+void ReleaseDecorations(void)
+{
+    if (serverDecoration)
+        zxdg_toplevel_decoration_v1_destroy(serverDecoration);
+    serverDecoration = nullptr;
+    if (frame)
+        decor.releaseFrame(frame);
+    frame = nullptr;
+    if (decorContext)
+        decor.release(decorContext);
+    decorContext = nullptr;
+    // The library stays loaded: its plugin may have left handlers behind.
+    decor = {};
+}

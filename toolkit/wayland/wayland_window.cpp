@@ -1,0 +1,334 @@
+// The Wayland backend's window: the connection and its globals, an xdg-shell
+// toplevel, its EGL context, and presenting frames.
+#include "toolkit/context_start.h"
+#include "toolkit/egl/egl_context.h"
+#include "toolkit/failure_report.h"
+#include "toolkit/toolkit_module.h"
+#include "toolkit/wayland/wayland.h"
+
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+#include <EGL/eglext.h>
+#include <wayland-client.h>
+#include <wayland-egl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+WaylandWindow wayland;
+
+static uint32_t Version(uint32_t offered, uint32_t wanted)
+{
+    return std::min(offered, wanted);
+}
+
+static void AnnounceGlobal(void *, wl_registry *registry, uint32_t name, const char *interface,
+                           uint32_t version)
+{
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0)
+        wayland.compositor = static_cast<wl_compositor *>(
+            wl_registry_bind(registry, name, &wl_compositor_interface, Version(version, 4)));
+    else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0)
+        wayland.wmBase =
+            static_cast<xdg_wm_base *>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+    else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0)
+        wayland.decorationManager = static_cast<zxdg_decoration_manager_v1 *>(
+            wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
+    else if (std::strcmp(interface, wp_viewporter_interface.name) == 0)
+        wayland.viewporter = static_cast<wp_viewporter *>(
+            wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
+    else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0)
+        wayland.fractionalScaleManager = static_cast<wp_fractional_scale_manager_v1 *>(
+            wl_registry_bind(registry, name, &wp_fractional_scale_manager_v1_interface, 1));
+    else if (std::strcmp(interface, wl_output_interface.name) == 0)
+        BindOutput(name, version);
+    else if (std::strcmp(interface, wl_seat_interface.name) == 0)
+        BindSeat(name, version);
+}
+
+static void RemoveGlobal(void *, wl_registry *, uint32_t name)
+{
+    ForgetOutput(name);
+    ForgetSeat(name);
+}
+
+static const wl_registry_listener registryListener = {AnnounceGlobal, RemoveGlobal};
+
+static void AnswerPing(void *, xdg_wm_base *wmBase, uint32_t serial)
+{
+    xdg_wm_base_pong(wmBase, serial);
+}
+
+static const xdg_wm_base_listener wmBaseListener = {AnswerPing};
+
+static void ConfigureSurface(void *, xdg_surface *, uint32_t serial)
+{
+    wayland.configureSerial = serial;
+    wayland.configurePending = true;
+    wayland.configured = true;
+}
+
+static const xdg_surface_listener xdgSurfaceListener = {ConfigureSurface};
+
+// The size comes with the states; xdg_surface.configure then ends the set.
+static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t height, wl_array *)
+{
+    wayland.configureWidth = width;
+    wayland.configureHeight = height;
+}
+
+static void CloseToplevel(void *, xdg_toplevel *)
+{
+    wayland.closeAsked = true;
+}
+
+// xdg_wm_base is bound at version 1, which has neither configure_bounds nor
+// wm_capabilities.
+static const xdg_toplevel_listener toplevelListener = {ConfigureToplevel, CloseToplevel, nullptr,
+                                                       nullptr};
+
+// The plain xdg-shell roles, with the compositor's decorations where it
+// draws them.
+static void CreateToplevel(const char *title)
+{
+    wayland.xdgSurface = xdg_wm_base_get_xdg_surface(wayland.wmBase, wayland.surface);
+    xdg_surface_add_listener(wayland.xdgSurface, &xdgSurfaceListener, nullptr);
+    wayland.toplevel = xdg_surface_get_toplevel(wayland.xdgSurface);
+    xdg_toplevel_add_listener(wayland.toplevel, &toplevelListener, nullptr);
+    xdg_toplevel_set_title(wayland.toplevel, title);
+    // Desktops match the window to halvenor.desktop by it.
+    xdg_toplevel_set_app_id(wayland.toplevel, "halvenor");
+    RequestServerDecorations();
+    wl_surface_commit(wayland.surface);
+}
+
+void UpdateBufferSize(void)
+{
+    if (wayland.scale120 > 0) {
+        // Rounded half away from zero, as wp_fractional_scale_v1 asks.
+        wayland.bufferWidth = (wayland.logicalWidth * wayland.scale120 + 60) / 120;
+        wayland.bufferHeight = (wayland.logicalHeight * wayland.scale120 + 60) / 120;
+    } else {
+        wayland.bufferWidth = wayland.logicalWidth * wayland.scale;
+        wayland.bufferHeight = wayland.logicalHeight * wayland.scale;
+    }
+    if (wayland.eglWindow)
+        wl_egl_window_resize(wayland.eglWindow, std::max(wayland.bufferWidth, 1),
+                             std::max(wayland.bufferHeight, 1), 0, 0);
+}
+
+void ApplyConfigure(void)
+{
+    if (!wayland.configurePending)
+        return;
+    wayland.configurePending = false;
+    if (wayland.configureSerial)
+        xdg_surface_ack_configure(wayland.xdgSurface, wayland.configureSerial);
+    wayland.configureSerial = 0;
+    wayland.commitOwed = true;
+    // Zero leaves the size to the window: it keeps the one it has.
+    if (wayland.configureWidth > 0)
+        wayland.logicalWidth = wayland.configureWidth;
+    if (wayland.configureHeight > 0)
+        wayland.logicalHeight = wayland.configureHeight;
+    UpdateBufferSize();
+}
+
+void CommitOwedConfigure(void)
+{
+    if (!wayland.commitOwed)
+        return;
+    wl_surface_commit(wayland.surface);
+    wayland.commitOwed = false;
+}
+
+// Releases whatever was made so far, then says why the window cannot open.
+static bool GiveUp(const char *what, const char *why, const char *advice, FailureShown shown)
+{
+    CloseWaylandWindow();
+    return ReportOpenFailure(wayland.title, what, why, advice, shown);
+}
+
+static bool ReportUnreachableCompositor(const char *title)
+{
+    const char *name = std::getenv("WAYLAND_DISPLAY");
+    char why[256] = "WAYLAND_DISPLAY is not set";
+    if (name && *name)
+        std::snprintf(why, sizeof why, "cannot connect to WAYLAND_DISPLAY=%s", name);
+    return ReportNoDisplay(title, why);
+}
+
+// libwayland writes its own lines about a protocol error before the call
+// fails; the backend says it in one line of its own (ReportConnectionEnd).
+static void KeepQuiet(const char *, va_list)
+{
+}
+
+// The globals in one round trip; no window without a compositor and
+// xdg-shell.
+static bool Connect(const char *title)
+{
+    wl_log_set_handler_client(KeepQuiet);
+    wayland.display = wl_display_connect(nullptr);
+    if (!wayland.display)
+        return ReportUnreachableCompositor(title);
+    wayland.registry = wl_display_get_registry(wayland.display);
+    wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
+    if (wl_display_roundtrip(wayland.display) < 0)
+        ReportConnectionEnd();
+    if (!wayland.compositor || !wayland.wmBase)
+        return GiveUp(kNoWindow, "the Wayland compositor offers no xdg-shell",
+                      "Run it on a desktop compositor, or on X11 with DISPLAY set.", LINE_ONLY);
+    xdg_wm_base_add_listener(wayland.wmBase, &wmBaseListener, nullptr);
+    return true;
+}
+
+static EGLConfig config;
+
+static bool CreateContext(unsigned displayMode)
+{
+    wayland.eglDisplay = StartEglDisplay(EGL_PLATFORM_WAYLAND_KHR, wayland.display);
+    if (wayland.eglDisplay == EGL_NO_DISPLAY)
+        return GiveUp(kNoSurface, "EGL cannot start on the Wayland display", kCheckGlDrivers,
+                      LINE_AND_BOX);
+    bool withDepth = (displayMode & DISPLAY_DEPTH16) != 0;
+    if (!ChooseEglConfig(wayland.eglDisplay, EGL_WINDOW_BIT, withDepth, &config))
+        return GiveUp(kNoSurface,
+                      withDepth ? "no RGB EGL config with a depth buffer" : "no RGB EGL config",
+                      kCheckGlDrivers, LINE_AND_BOX);
+    wayland.eglContext = CreateEglContext(wayland.eglDisplay, config);
+    if (wayland.eglContext == EGL_NO_CONTEXT)
+        return GiveUp(kNoContext, "no desktop OpenGL context through EGL", kCheckGlDrivers,
+                      LINE_AND_BOX);
+    return true;
+}
+
+// The EGL window has the first frame's size from the start: Mesa takes the
+// size of its first buffer when the context is made current.
+static bool MakeContextCurrent(void)
+{
+    wayland.eglWindow = wl_egl_window_create(wayland.surface, std::max(wayland.bufferWidth, 1),
+                                             std::max(wayland.bufferHeight, 1));
+    wayland.eglSurface =
+        eglCreateWindowSurface(wayland.eglDisplay, config,
+                               reinterpret_cast<EGLNativeWindowType>(wayland.eglWindow), nullptr);
+    if (wayland.eglSurface == EGL_NO_SURFACE)
+        return GiveUp(kNoSurface, "EGL cannot make a surface for the window", kCheckGlDrivers,
+                      LINE_AND_BOX);
+    if (!eglMakeCurrent(wayland.eglDisplay, wayland.eglSurface, wayland.eglSurface,
+                        wayland.eglContext))
+        return GiveUp(kNoContext, "eglMakeCurrent failed", kCheckGlDrivers, LINE_AND_BOX);
+    // A swap never waits for the compositor's frame callback, which a
+    // hidden window never gets.
+    eglSwapInterval(wayland.eglDisplay, 0);
+    return true;
+}
+
+static bool OpenWaylandWindow(const WindowRequest &request)
+{
+    wayland = {};
+    wayland.title = request.title;
+    wayland.scale = 1;
+    wayland.bufferScale = 1;
+    if (!Connect(request.title))
+        return false;
+
+    // Wayland places windows itself: only the size is the program's.
+    wayland.logicalWidth = request.width;
+    wayland.logicalHeight = request.height;
+    wayland.surface = wl_compositor_create_surface(wayland.compositor);
+    WatchSurfaceScale();
+    if (!DecorateWithLibdecor(request.title))
+        CreateToplevel(request.title);
+    // The first configure is on its way while EGL loads the driver.
+    if (!CreateContext(request.displayMode))
+        return false;
+    while (!wayland.configured)
+        if (wl_display_dispatch(wayland.display) < 0)
+            ReportConnectionEnd();
+
+    // The outputs have told their scales by now; the surface will say
+    // which it is on only once it shows.
+    wayland.scale = LoneOutputScale();
+    ApplyConfigure();
+    if (!MakeContextCurrent())
+        return false;
+
+    SetInitialContextState();
+    return true;
+}
+
+void CloseWaylandWindow(void)
+{
+    if (!wayland.display)
+        return;
+    if (wayland.eglDisplay != EGL_NO_DISPLAY) {
+        eglMakeCurrent(wayland.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (wayland.eglContext != EGL_NO_CONTEXT)
+            eglDestroyContext(wayland.eglDisplay, wayland.eglContext);
+        if (wayland.eglSurface != EGL_NO_SURFACE)
+            eglDestroySurface(wayland.eglDisplay, wayland.eglSurface);
+        eglTerminate(wayland.eglDisplay);
+    }
+    if (wayland.eglWindow)
+        wl_egl_window_destroy(wayland.eglWindow);
+    ReleaseDecorations();
+    if (wayland.toplevel)
+        xdg_toplevel_destroy(wayland.toplevel);
+    if (wayland.xdgSurface)
+        xdg_surface_destroy(wayland.xdgSurface);
+    ReleaseOutputs();
+    if (wayland.surface)
+        wl_surface_destroy(wayland.surface);
+    ReleaseKeyboard();
+    if (wayland.decorationManager)
+        zxdg_decoration_manager_v1_destroy(wayland.decorationManager);
+    if (wayland.fractionalScaleManager)
+        wp_fractional_scale_manager_v1_destroy(wayland.fractionalScaleManager);
+    if (wayland.viewporter)
+        wp_viewporter_destroy(wayland.viewporter);
+    if (wayland.wmBase)
+        xdg_wm_base_destroy(wayland.wmBase);
+    if (wayland.compositor)
+        wl_compositor_destroy(wayland.compositor);
+    if (wayland.registry)
+        wl_registry_destroy(wayland.registry);
+    wl_display_flush(wayland.display);
+    wl_display_disconnect(wayland.display);
+    wayland = {};
+}
+
+// The new buffer scale (or viewport) goes with the first frame of the new
+// size: a buffer of the old size might not divide by it.
+static void ApplyBufferScale(void)
+{
+    if (wayland.viewport) {
+        wp_viewport_set_destination(wayland.viewport, wayland.logicalWidth, wayland.logicalHeight);
+        return;
+    }
+    if (wayland.bufferScale != wayland.scale) {
+        wl_surface_set_buffer_scale(wayland.surface, wayland.scale);
+        wayland.bufferScale = wayland.scale;
+    }
+}
+
+bool PresentWaylandFrame(void)
+{
+    if (!wayland.display)
+        return false;
+    // Wayland has no single-buffered window surface: a frame shows when
+    // swapped.
+    ApplyBufferScale();
+    eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+    wayland.commitOwed = false;
+    return true;
+}
+
+const ToolkitBackend waylandBackend = {OpenWaylandWindow, RunWaylandMainLoop, PresentWaylandFrame};
+TOOLKIT_MODULE_EXPORT halvenorModule = {&waylandBackend, nullptr};
