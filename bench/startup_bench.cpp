@@ -1,6 +1,8 @@
-// Start-up to first picture, and peak memory, of halvenor against the
-// Xlib/GLX reference: interleaved rounds on the display in DISPLAY.
-//   startup_bench [ROUNDS]
+// Start-up to first picture, and peak memory, of halvenor against a raw
+// reference: interleaved rounds, on the X display in DISPLAY against the
+// Xlib/GLX reference, or with "wayland" on the compositor in WAYLAND_DISPLAY
+// against the libwayland-client/EGL one.
+//   startup_bench [ROUNDS [wayland]]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +71,9 @@ double Median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
-    const char *programs[2] = {HALVENOR_PROGRAM, REFERENCE_PROGRAM};
+    bool wayland = argc > 2 && std::string(argv[2]) == "wayland";
+    const char *programs[2] = {HALVENOR_PROGRAM,
+                               wayland ? REFERENCE_WAYLAND_PROGRAM : REFERENCE_PROGRAM};
     std::vector<Run> runs[2];
     for (int round = 0; round < rounds; ++round) {
         // A B, then B A, so neither always goes first.
@@ -96,7 +100,8 @@ int main(int argc, char **argv)
         peakRatios.push_back(peaks[0][round] / peaks[1][round]);
     }
 
-    std::printf("start-up to first frame, %d interleaved rounds (ms)\n", rounds);
+    std::printf("start-up to first frame on %s, %d interleaved rounds (ms)\n",
+                wayland ? "Wayland" : "X11", rounds);
     std::printf("  %-10s %8s %8s %8s %10s\n", "program", "median", "min", "max", "peak RSS");
     const char *names[2] = {"halvenor", "reference"};
     for (int which = 0; which < 2; ++which)
