@@ -97,13 +97,13 @@ done
 HALVENOR_PROGRAM_UNDER_TEST=/usr/bin/halvenor "$program_tests" \
     --gtest_filter='ProgramTest.Opens*:ProgramTest.Shows*:ProgramTest.Escape*'
 
-# The installed program finds its SDL module: the module itself (not the
+# The installed program finds its Wayland module: the module itself (not the
 # program) answers that this Wayland display cannot be reached.
 said=$(env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=halvenor-package-test-none \
     XDG_RUNTIME_DIR="$work" /usr/bin/halvenor 2>&1 || true)
 case "$said" in
     *"cannot connect to WAYLAND_DISPLAY=halvenor-package-test-none"*) ;;
-    *) fail "the installed program did not load its SDL module: $said" ;;
+    *) fail "the installed program did not load its Wayland module: $said" ;;
 esac
 
 dpkg -r halvenor >/dev/null
