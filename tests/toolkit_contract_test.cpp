@@ -163,14 +163,12 @@ TEST_P(ToolkitContract, OtherKeysAndTheMouseDoNothing)
 TEST_P(ToolkitContract, EscapeEndsTheProcessAtOnceWithStatusZero)
 {
     const HeldModifiers modifierSets[] = {{false, false}, {true, false}, {false, true}};
-    bool first = true;
     for (HeldModifiers modifiers : modifierSets) {
         SCOPED_TRACE(::testing::Message()
                      << "shift " << modifiers.shift << ", control " << modifiers.control);
-        if (!first) {
+        if (probe().pid < 0) {
             ASSERT_NO_FATAL_FAILURE(StartProbe());
         }
-        first = false;
         session->PressEscape(modifiers);
         EXPECT_EQ(ExitCode(probe(), kTimeoutMs), 0);
         // Ended inside the toolkit: the loop never returned.
@@ -188,13 +186,11 @@ TEST_P(ToolkitContract, CloseRequestsReturnFromTheLoopAndEndWithStatusZero)
         const char *name;
         int signal; // 0: the close box
     } ways[] = {{"close box", 0}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
-    bool first = true;
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
-        if (!first) {
+        if (probe().pid < 0) {
             ASSERT_NO_FATAL_FAILURE(StartProbe());
         }
-        first = false;
         if (way.signal)
             kill(probe().pid, way.signal);
         else

@@ -1,8 +1,8 @@
 // The toolkit probe (tests/toolkit_probe.cpp) on one display system, and
 // what a user, the window manager or the compositor does to its window
 // there. The toolkit's contract suite runs on every kind of session alike;
-// a display system joins it with one session file and one entry in the
-// suite's list of sessions.
+// a display system joins it with one session file, one entry in the suite's
+// list of sessions and one CMake call that names its fixture.
 #pragma once
 
 #include "tests/support/child_process.h"
