@@ -1,19 +1,18 @@
 // What the native Wayland backend adds: it follows the output's scale while
 // running, opens on a compositor with no seat, ends with one line when the
 // compositor goes away, and keeps SDL and libdecor out of the normal run.
-#include "tests/support/png_reader.h"
 #include "tests/support/program_run.h"
+#include "tests/support/snapshot_frame.h"
+#include "tests/support/waiting.h"
 #include "tests/support/wayland_session.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
-#include <thread>
 
 using Lines = std::vector<std::string>;
 
@@ -26,37 +25,9 @@ const char *const kProgramTitle = "Halvenor";
 const char *const kProbeTitle = "Toolkit probe";
 const char *const kProbeSurfaceLine = "surface double-buffered, 16 depth bits\n";
 
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 int LineCount(const std::string &text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// halvenor-snapshot's frame at this size in pixels.
-Image SnapshotFrame(int width, int height)
-{
-    std::string size = std::to_string(width) + "x" + std::to_string(height);
-    std::string path = ::testing::TempDir() + "halvenor-backend-" + size + ".png";
-    Child snapshot = StartChild({HALVENOR_SNAPSHOT, path, size}, "");
-    EXPECT_EQ(ExitCode(snapshot, kTimeoutMs), 0) << snapshot.errText;
-    Image frame;
-    EXPECT_TRUE(ReadPng(path, &frame)) << path;
-    std::remove(path.c_str());
-    return frame;
-}
-
-int DifferingBytes(const Image &a, const Image &b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int differing = 0;
-    for (size_t i = 0; i < a.rgb.size(); ++i)
-        differing += a.rgb[i] != b.rgb[i];
-    return differing;
 }
 
 // The names of the shared objects a process has mapped.
@@ -101,15 +72,15 @@ class WaylandBackendTest : public ::testing::Test
     void ExpectShows(const Image &expected, int width, int height)
     {
         Image shown;
-        for (int waited = 0; waited < kTimeoutMs; waited += 50) {
-            shown = CaptureCorner(sway, width, height);
-            if (DifferingBytes(shown, expected) == 0)
-                break;
-            Pause(50);
-        }
+        WaitUntil(
+            [&] {
+                shown = CaptureCorner(sway, width, height);
+                return PixelsDiffering(shown, expected) == 0;
+            },
+            kTimeoutMs);
         ASSERT_EQ(shown.width, expected.width);
         ASSERT_EQ(shown.height, expected.height);
-        EXPECT_EQ(DifferingBytes(shown, expected), 0);
+        EXPECT_EQ(PixelsDiffering(shown, expected), 0);
     }
 
     Lines SettledLines(size_t expected)
@@ -216,6 +187,28 @@ TEST(WaylandCompositorGone, EndsWithOneLineAndStatusOne)
     EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
     StopChild(program);
     StopCompositor(own);
+}
+
+// The compositor ends the connection over a refused request: one line that
+// says so, and status 1.
+TEST(WaylandProtocolError, EndsWithOneLineAndStatusOne)
+{
+    Compositor sway;
+    ASSERT_TRUE(SharedCompositor(sway));
+    std::vector<std::string> environment = ClientEnvironment(sway);
+    // Added to what is preloaded already (the sanitizers' helper, if any).
+    const char *preloaded = std::getenv("LD_PRELOAD");
+    environment.push_back(std::string("LD_PRELOAD=") + REFUSED_REQUEST +
+                          (preloaded && *preloaded ? std::string(":") + preloaded : ""));
+    Child program = StartChild({ProgramUnderTest()}, "", environment);
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+    EXPECT_EQ(program.errText.rfind("Halvenor: the Wayland compositor refused a request and closed "
+                                    "the connection (protocol error ",
+                                    0),
+              0u)
+        << program.errText;
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    StopChild(program);
 }
 
 } // namespace
