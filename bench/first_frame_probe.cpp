@@ -128,15 +128,16 @@ const char kEgl[] = "libEGL.so.1";
 
 wl_display *wl_display_connect(const char *name)
 {
-    wl_display *display = RealIn<wl_display *(*)(const char *)>(kWayland, "wl_display_connect")(name);
+    wl_display *display =
+        RealIn<wl_display *(*)(const char *)>(kWayland, "wl_display_connect")(name);
     Mark("display_connection");
     return display;
 }
 
 EGLBoolean eglInitialize(EGLDisplay display, EGLint *major, EGLint *minor)
 {
-    EGLBoolean done =
-        RealIn<EGLBoolean (*)(EGLDisplay, EGLint *, EGLint *)>(kEgl, "eglInitialize")(display, major, minor);
+    EGLBoolean done = RealIn<EGLBoolean (*)(EGLDisplay, EGLint *, EGLint *)>(kEgl, "eglInitialize")(
+        display, major, minor);
     Mark("egl_display");
     return done;
 }

@@ -42,7 +42,9 @@ static void Global(void *, wl_registry *registry, uint32_t name, const char *int
             wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
 }
 
-static void GlobalRemove(void *, wl_registry *, uint32_t) {}
+static void GlobalRemove(void *, wl_registry *, uint32_t)
+{
+}
 static const wl_registry_listener registryListener = {Global, GlobalRemove};
 
 static void Ping(void *, xdg_wm_base *base, uint32_t serial)
@@ -58,7 +60,9 @@ static void SurfaceConfigure(void *, xdg_surface *, uint32_t serial)
 }
 static const xdg_surface_listener surfaceListener = {SurfaceConfigure};
 
-static void ToplevelConfigure(void *, xdg_toplevel *, int32_t, int32_t, wl_array *) {}
+static void ToplevelConfigure(void *, xdg_toplevel *, int32_t, int32_t, wl_array *)
+{
+}
 static void ToplevelClose(void *, xdg_toplevel *)
 {
     closed = true;
@@ -96,10 +100,18 @@ int main()
 
     eglDisplay = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, display, nullptr);
     eglInitialize(eglDisplay, nullptr, nullptr);
-    const EGLint attributes[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,   EGL_RED_SIZE,   8,
-                                 EGL_GREEN_SIZE,   8,              EGL_BLUE_SIZE,
-                                 8,                EGL_DEPTH_SIZE, 16,
+    const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                 EGL_WINDOW_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_DEPTH_SIZE,
+                                 16,
                                  EGL_NONE};
     EGLConfig config;
     EGLint count = 0;
