@@ -1,6 +1,7 @@
 // The seat's keyboard, for Escape. The keymap the compositor sends is kept
-// as it came and compiled (libxkbcommon) only when the first key goes down:
-// most runs never see a key, and compiling costs milliseconds.
+// as it came and compiled only when the first key goes down, and only then
+// is libxkbcommon loaded: most runs never see a key, and compiling costs
+// milliseconds.
 //
 // A key that is already down when the window gets the keyboard does
 // nothing, as on X11, where only a press while the window has the focus is
@@ -10,8 +11,45 @@
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+// The part of libxkbcommon the keyboard uses, looked up once loaded.
+struct Xkb {
+    decltype(&xkb_context_new) newContext;
+    decltype(&xkb_context_unref) releaseContext;
+    decltype(&xkb_keymap_new_from_string) newKeymap;
+    decltype(&xkb_keymap_unref) releaseKeymap;
+    decltype(&xkb_keymap_num_layouts_for_key) layoutsForKey;
+    decltype(&xkb_keymap_key_get_syms_by_level) symbolsByLevel;
+};
+static Xkb xkb;
+static void *xkbLibrary;
+
+template <typename Function>
+static bool Look(const char *name, Function *function)
+{
+    *function = reinterpret_cast<Function>(dlsym(xkbLibrary, name));
+    return *function != nullptr;
+}
+
+static bool LoadXkb(void)
+{
+    if (xkb.newContext)
+        return true;
+    if (!xkbLibrary)
+        xkbLibrary = dlopen("libxkbcommon.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (xkbLibrary && Look("xkb_context_new", &xkb.newContext) &&
+        Look("xkb_context_unref", &xkb.releaseContext) &&
+        Look("xkb_keymap_new_from_string", &xkb.newKeymap) &&
+        Look("xkb_keymap_unref", &xkb.releaseKeymap) &&
+        Look("xkb_keymap_num_layouts_for_key", &xkb.layoutsForKey) &&
+        Look("xkb_keymap_key_get_syms_by_level", &xkb.symbolsByLevel))
+        return true;
+    xkb = {};
+    return false;
+}
 
 static wl_seat *seat;
 static uint32_t seatName;
@@ -25,7 +63,7 @@ static xkb_keymap *keymap;
 static void DropKeymap(void)
 {
     if (keymap)
-        xkb_keymap_unref(keymap);
+        xkb.releaseKeymap(keymap);
     keymap = nullptr;
     if (keymapFd >= 0)
         close(keymapFd);
@@ -47,7 +85,7 @@ static bool CompileKeymap(void)
 {
     if (keymap)
         return true;
-    if (keymapFd < 0)
+    if (keymapFd < 0 || !LoadXkb())
         return false;
     void *text = mmap(nullptr, keymapSize, PROT_READ, MAP_PRIVATE, keymapFd, 0);
     close(keymapFd);
@@ -55,10 +93,10 @@ static bool CompileKeymap(void)
     if (text == MAP_FAILED)
         return false;
     if (!xkbContext)
-        xkbContext = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+        xkbContext = xkb.newContext(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     if (xkbContext)
-        keymap = xkb_keymap_new_from_string(xkbContext, static_cast<const char *>(text),
-                                            XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        keymap = xkb.newKeymap(xkbContext, static_cast<const char *>(text),
+                               XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, keymapSize);
     return keymap != nullptr;
 }
@@ -77,10 +115,10 @@ static void Key(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_
     if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !CompileKeymap())
         return;
     xkb_keycode_t code = key + 8; // evdev codes, as XKB numbers them
-    xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(keymap, code);
+    xkb_layout_index_t layouts = xkb.layoutsForKey(keymap, code);
     xkb_layout_index_t keyLayout = layout < layouts ? layout : 0;
     const xkb_keysym_t *symbols = nullptr;
-    int count = xkb_keymap_key_get_syms_by_level(keymap, code, keyLayout, 0, &symbols);
+    int count = xkb.symbolsByLevel(keymap, code, keyLayout, 0, &symbols);
     if (count == 1 && symbols[0] == XKB_KEY_Escape)
         wayland.escapePressed = true;
 }
@@ -154,7 +192,8 @@ void ReleaseKeyboard(void)
     }
     seat = nullptr;
     if (xkbContext)
-        xkb_context_unref(xkbContext);
+        xkb.releaseContext(xkbContext);
     xkbContext = nullptr;
+    // The library stays loaded, as a later window may need it again.
     layout = 0;
 }
