@@ -16,7 +16,6 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
