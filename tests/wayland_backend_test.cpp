@@ -58,6 +58,7 @@ class WaylandBackendTest : public ::testing::Test
     void TearDown() override
     {
         StopChild(child);
+        StopKeyboard(keyboard);
         SwayCommand(sway, "output HEADLESS-1 scale 1");
     }
 
@@ -91,6 +92,7 @@ class WaylandBackendTest : public ::testing::Test
     }
 
     Compositor sway;
+    VirtualKeyboard keyboard;
     Child child;
 };
 
@@ -148,6 +150,20 @@ TEST_F(WaylandBackendTest, NoSdlLibraryIsLoaded)
     for (const std::string &library : libraries)
         for (const char *prefix : absent)
             EXPECT_NE(library.rfind(prefix, 0), 0u) << library << " is loaded";
+}
+
+// As on X11, only a press while the window has the keyboard counts: Escape
+// already held when the keyboard enters ends nothing, the next press does.
+TEST_F(WaylandBackendTest, EscapeHeldWhenTheKeyboardEntersEndsNothingUntilPressed)
+{
+    ASSERT_TRUE(StartKeyboard(keyboard, sway, {}, "Escape"));
+    Start(ProgramUnderTest(), kProgramTitle);
+    ExpectShows(SnapshotFrame(250, 250), 250, 250);
+    Pause(kQuietMs);
+    ASSERT_EQ(ExitCode(child, 0), -1) << "ended by the Escape held before it opened";
+    ASSERT_TRUE(TypeKeys(keyboard, "\x1b"));
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+    EXPECT_EQ(child.errText, "");
 }
 
 // weston's headless backend announces no seat at all: the window opens
