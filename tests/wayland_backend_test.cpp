@@ -133,6 +133,21 @@ TEST_F(WaylandBackendTest, ResizeAtScaleTwoDrawsEveryPixelOfTheNewSize)
     EXPECT_EQ(child.errText, "");
 }
 
+// The program, shown and then left alone (at scale 2, after a change of
+// scale), sleeps: no processor time, and nothing on standard error.
+TEST_F(WaylandBackendTest, IdleUsesNoCpuAndWritesNothing)
+{
+    Start(ProgramUnderTest(), kProgramTitle);
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
+    ExpectShows(SnapshotFrame(500, 500), 250, 250);
+    Pause(500);
+    long before = CpuTicks(child.pid);
+    Pause(5000);
+    EXPECT_EQ(CpuTicks(child.pid) - before, 0);
+    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
+    EXPECT_EQ(child.errText, "");
+}
+
 // On Wayland the normal run needs none of SDL (the "Error" box's module) nor,
 // where the compositor draws the decorations, libdecor.
 TEST_F(WaylandBackendTest, NoSdlLibraryIsLoaded)
