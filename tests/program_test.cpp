@@ -1,7 +1,7 @@
 // The real program, end to end: its window, its picture and its ways out.
 #include "tests/support/cube_picture.h"
-#include "tests/support/png_reader.h"
 #include "tests/support/program_run.h"
+#include "tests/support/snapshot_picture.h"
 #include "tests/support/window_property.h"
 
 #include <X11/keysym.h>
@@ -136,31 +136,6 @@ TEST_F(ProgramTest, ShowsTheCubeAndKeepsItUndistortedWhenResized)
         ASSERT_TRUE(WaitForClientSize(display, window, size[0], size[1], kTimeoutMs));
         ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
     }
-}
-
-// What the snapshot tool renders at this size.
-Image SnapshotPicture(int width, int height)
-{
-    std::string path = ::testing::TempDir() + "halvenor-window-compare.png";
-    Child snapshot = StartChild(
-        {HALVENOR_SNAPSHOT, path, std::to_string(width) + "x" + std::to_string(height)}, "");
-    EXPECT_EQ(ExitCode(snapshot, kTimeoutMs), 0) << snapshot.errText;
-    Image rendered;
-    EXPECT_TRUE(ReadPng(path, &rendered));
-    std::remove(path.c_str());
-    return rendered;
-}
-
-// Pixels that differ between two pictures of one size.
-int PixelsDiffering(const Image &a, const Image &b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            Pixel p = a.At(x, y), q = b.At(x, y);
-            differing += p.red != q.red || p.green != q.green || p.blue != q.blue;
-        }
-    return differing;
 }
 
 TEST_F(ProgramTest, WindowShowsExactlyWhatTheSnapshotToolRenders)
