@@ -7,10 +7,13 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 Image SnapshotPicture(int width, int height)
 {
-    std::string path = ::testing::TempDir() + "halvenor-window-compare.png";
+    // One file per process: tests of several suites run side by side.
+    std::string path =
+        ::testing::TempDir() + "halvenor-window-compare." + std::to_string(getpid()) + ".png";
     Child snapshot = StartChild(
         {HALVENOR_SNAPSHOT, path, std::to_string(width) + "x" + std::to_string(height)}, "");
     EXPECT_EQ(ExitCode(snapshot, 10000), 0) << snapshot.errText;
@@ -22,6 +25,8 @@ Image SnapshotPicture(int width, int height)
 
 int PixelsDiffering(const Image &a, const Image &b)
 {
+    if (a.width != b.width || a.height != b.height)
+        return -1;
     int differing = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {

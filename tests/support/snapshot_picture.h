@@ -7,5 +7,6 @@
 // with a GoogleTest failure saying why).
 Image SnapshotPicture(int width, int height);
 
-// Pixels that differ between two pictures of one size.
+// Pixels that differ between two pictures of one size; -1 when their sizes
+// differ.
 int PixelsDiffering(const Image &a, const Image &b);
