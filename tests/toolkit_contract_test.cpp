@@ -145,7 +145,9 @@ TEST_P(ToolkitContract, UncoveringPaintsOnceWhenExposedWithoutReshaping)
     bool exposed = session->CoverAndUncover();
     ASSERT_TRUE(Settle(exposed ? 1 : 0)) << "the probe ended";
     EXPECT_EQ(NewLines(), exposed ? Lines{"paint"} : Lines{});
-    EXPECT_EQ(PixelsNotShowingTheProbe(250, 250), 0);
+    // At whatever size the window has: a tiling manager chose its own.
+    Image shown = session->Capture();
+    EXPECT_EQ(PixelsNotShowingTheProbe(shown.width, shown.height), 0);
 }
 
 TEST_P(ToolkitContract, OtherKeysAndTheMouseDoNothing)

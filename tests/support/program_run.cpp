@@ -22,13 +22,17 @@ int ExitCode(Child &child, int timeoutMs)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
+// Both points, since what a frame of an earlier size left in the corner of
+// a resized window may show red where the front face now belongs.
 static bool ShowsTheFrontFace(const Image &image, const Geometry &client)
 {
     if (image.width != client.width || image.height != client.height || image.width < 10)
         return false;
     PicturePoint front =
         ProjectToPicture(image.width, image.height, kFrontFaceCentre[0], kFrontFaceCentre[1]);
-    return Near(image.At(front.x, front.y), kRedFace);
+    PicturePoint above =
+        ProjectToPicture(image.width, image.height, kAboveTheCube[0], kAboveTheCube[1]);
+    return Near(image.At(front.x, front.y), kRedFace) && Near(image.At(above.x, above.y), kBlack);
 }
 
 Image WaitForCubePicture(Display *display, Window window, int timeoutMs)
