@@ -101,7 +101,7 @@ std::string RunCommand(const std::string &command)
 }
 
 // Wine paints a second time when the X server exposes the window after the
-// window manager has mapped or resized it (the reference program gets the
+// window manager has mapped, restored or resized it (the reference program gets the
 // same second WM_PAINT; Windows itself sends one). That repaint, and only
 // one, is dropped; a third paint in a row is a fault of the program.
 Lines WithoutWineRepaints(const Lines &lines)
@@ -269,7 +269,8 @@ TEST_P(WindowsTest, ProbeMinimisedReshapesToZeroAndRestoredReshapesAndPaints)
     for (int cycle = 0; cycle < 2; ++cycle) {
         SCOPED_TRACE(cycle);
         ASSERT_EQ(After(MinimiseWindow, 1), (Lines{"reshape 0 0"}));
-        ASSERT_EQ(After(RestoreWindow, 2), (Lines{"reshape 250 250", "paint"}));
+        ASSERT_EQ(WithoutWineRepaints(After(RestoreWindow, 2)),
+                  (Lines{"reshape 250 250", "paint"}));
     }
 }
 
@@ -361,6 +362,32 @@ TEST_P(WindowsTest, UsesNoProcessorTimeWhileIdle)
     // One clock tick of slack: the kernel counts in ticks.
     EXPECT_LE(used, 0.01) << "the program used " << used << " s of processor time in 5 s idle";
     EXPECT_TRUE(ProgramRuns());
+}
+
+// Where the GL offers only double-buffered formats, the toolkit takes one
+// and presents with SwapBuffers: the picture is the same.
+TEST_P(WindowsTest, WithOnlyDoubleBufferedFormatsShowsTheSamePicture)
+{
+    // ld.so reads $LIB: the 32-bit or the 64-bit copy, as the loader is.
+    const std::string preload =
+        std::string("LD_PRELOAD=") + WINE_PRELOAD_DIR + "/$LIB/libwine_double_buffer_only.so";
+    StartSession();
+    std::string probe = BuildFile("tests/toolkit_probe.exe");
+    program = StartWineProgram(session, probe, {}, {preload});
+    ASSERT_NE(WaitForWindow(session.x, "Toolkit probe", kTimeoutMs), 0u);
+    ASSERT_TRUE(WaitForWineOutputLines(program, 2, kTimeoutMs));
+    SettleWineOutput(program, kQuietMs, kTimeoutMs);
+    EXPECT_NE(program.errText.find("surface double-buffered, 16 depth bits"), std::string::npos)
+        << program.errText;
+    StopWineProgram(program);
+
+    program = StartWineProgram(session, BuildFile("app/halvenor.exe"), {}, {preload});
+    window = WaitForWindow(session.x, "Halvenor", kTimeoutMs);
+    ASSERT_NE(window, 0u) << program.errText;
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotPicture(250, 250)), 0);
+    ResizeWindow(session.x, window, 400, 300);
+    ASSERT_TRUE(WaitForClientSize(session.x, window, 400, 300, kTimeoutMs));
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotPicture(400, 300)), 0);
 }
 
 TEST_P(WindowsTest, WithoutGlxShowsTheErrorBoxAndEndsWithStatusOne)

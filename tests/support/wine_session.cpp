@@ -110,7 +110,8 @@ void StopWineSession(WineSession &session)
 }
 
 WineProgram StartWineProgram(const WineSession &session, const std::string &program,
-                             const std::vector<std::string> &arguments)
+                             const std::vector<std::string> &arguments,
+                             const std::vector<std::string> &environment)
 {
     WineProgram run;
     std::string base = session.prefix + "/program." + std::to_string(NowMs());
@@ -121,6 +122,8 @@ WineProgram StartWineProgram(const WineSession &session, const std::string &prog
         SetWineEnvironment(session.prefix);
         setenv("DISPLAY", session.display.name.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
+        for (const std::string &setting : environment)
+            putenv(const_cast<char *>(setting.c_str()));
         int in = open("/dev/null", O_RDONLY);
         int out = open(run.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -31,10 +31,12 @@ struct WineProgram {
     std::string outText, errText; // what it has printed so far
 };
 
-// Starts the program in the session's prefix on its display. Its output
-// goes to files: Wine's helper processes would keep pipes open.
+// Starts the program in the session's prefix on its display, with these
+// NAME=VALUE settings added. Its output goes to files: Wine's helper
+// processes would keep pipes open.
 WineProgram StartWineProgram(const WineSession &session, const std::string &program,
-                             const std::vector<std::string> &arguments = {});
+                             const std::vector<std::string> &arguments = {},
+                             const std::vector<std::string> &environment = {});
 
 // Rereads the output files.
 void ReadWineOutput(WineProgram &program);
