@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -214,11 +213,11 @@ TEST_P(WindowsTest, OpensItsWindowWithTitleSizeAndFrameCorner)
     // The frame's corner is at (100, 100) when the client sits where the
     // raw Win32 reference puts its own, which places its frame there with
     // AdjustWindowRectEx for the same style. The client is inside the frame.
-    WineProgram program2 = StartWineProgram(session, BuildFile("bench/reference_wgl.exe"));
+    WineProgram referenceRun = StartWineProgram(session, BuildFile("bench/reference_wgl.exe"));
     Window reference = WaitForWindow(session.x, "Halvenor reference", kTimeoutMs);
-    ASSERT_NE(reference, 0u);
     Geometry expected = ClientGeometry(session.x, reference);
-    StopWineProgram(program2);
+    StopWineProgram(referenceRun);
+    ASSERT_NE(reference, 0u);
     EXPECT_EQ(client.x, expected.x);
     EXPECT_EQ(client.y, expected.y);
     EXPECT_GT(client.x, 100);
@@ -248,6 +247,13 @@ TEST_P(WindowsTest, At192DpiOpensA500x500ClientWithTheFullSizeFrame)
     ASSERT_TRUE(WaitForClientSize(session.x, window, 500, 500, kTimeoutMs))
         << ClientGeometry(session.x, window).width << "x"
         << ClientGeometry(session.x, window).height;
+    // The frame's corner, scaled too, is at (200, 200): the client lies
+    // inside it, within the border and the caption.
+    Geometry client = ClientGeometry(session.x, window);
+    EXPECT_GT(client.x, 200);
+    EXPECT_GT(client.y, 200);
+    EXPECT_LT(client.x, 230);
+    EXPECT_LT(client.y, 280);
     EXPECT_EQ(WaitForPicture(session.x, window, SnapshotPicture(500, 500)), 0);
 }
 
