@@ -103,6 +103,9 @@ void RunWin32MainLoop(ResizeHandler resize, DisplayHandler display)
     closeTarget.store(shown->window);
     SetConsoleCtrlHandler(AskToClose, TRUE);
 
+    // Lets the display system hand over what showing the window has brought
+    // by now, before the first paint, so that it covers that too.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     SettleWindowEvents();
     MSG message;
     while (!CloseRequested()) {

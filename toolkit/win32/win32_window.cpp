@@ -253,6 +253,11 @@ static bool OpenWin32Window(const WindowRequest &request)
     if (windowDpi != dpi)
         PlaceWindow(current.window, FrameFor(request, windowDpi));
 
+    // Shown before the pixel format and the context are made, which take
+    // most of the opening: the display system maps the window meanwhile, and
+    // what the map brings (under Wine, the X server's first Expose) joins the
+    // first paint instead of asking for another.
+    ShowWindow(current.window, SW_SHOW);
     current.dc = GetDC(current.window);
     if (!current.dc)
         return GiveUp("cannot open the window: it has no device context", SayFailed("GetDC"),
@@ -266,10 +271,6 @@ static bool OpenWin32Window(const WindowRequest &request)
     if (!wglMakeCurrent(current.dc, context))
         return GiveUp(kNoContext, SayFailed("wglMakeCurrent"), kCheckGlDrivers);
     SetInitialContextState();
-
-    // Shown only now, so that a failure above leaves nothing on the screen.
-    // The first frame is painted on the first WM_PAINT.
-    ShowWindow(current.window, SW_SHOW);
     return true;
 }
 
