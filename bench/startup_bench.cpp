@@ -96,7 +96,9 @@ int main(int argc, char **argv)
         peakRatios.push_back(peaks[0][round] / peaks[1][round]);
     }
 
-    std::printf("start-up to first frame, %d interleaved rounds (ms)\n", rounds);
+    const char *label = std::getenv("STARTUP_BENCH_LABEL");
+    std::printf("start-up to first frame, %d interleaved rounds%s (ms)\n", rounds,
+                label ? label : "");
     std::printf("  %-10s %8s %8s %8s %10s\n", "program", "median", "min", "max", "peak RSS");
     const char *names[2] = {"halvenor", "reference"};
     for (int which = 0; which < 2; ++which)

@@ -3,6 +3,7 @@
 #include "tests/support/cube_picture.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
+#include "tests/support/waiting.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 using Lines = std::vector<std::string>;
@@ -24,11 +24,6 @@ namespace
 {
 
 constexpr int kTimeoutMs = 15000;
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 int LineCount(const std::string &text)
 {

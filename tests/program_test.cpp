@@ -1,18 +1,16 @@
 // The real program, end to end: its window, its picture and its ways out.
 #include "tests/support/cube_picture.h"
-#include "tests/support/png_reader.h"
 #include "tests/support/program_run.h"
+#include "tests/support/snapshot_frame.h"
+#include "tests/support/waiting.h"
 #include "tests/support/window_property.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <set>
-#include <thread>
 #include <unistd.h>
 
 namespace
@@ -138,35 +136,10 @@ TEST_F(ProgramTest, ShowsTheCubeAndKeepsItUndistortedWhenResized)
     }
 }
 
-// What the snapshot tool renders at this size.
-Image SnapshotPicture(int width, int height)
-{
-    std::string path = ::testing::TempDir() + "halvenor-window-compare.png";
-    Child snapshot = StartChild(
-        {HALVENOR_SNAPSHOT, path, std::to_string(width) + "x" + std::to_string(height)}, "");
-    EXPECT_EQ(ExitCode(snapshot, kTimeoutMs), 0) << snapshot.errText;
-    Image rendered;
-    EXPECT_TRUE(ReadPng(path, &rendered));
-    std::remove(path.c_str());
-    return rendered;
-}
-
-// Pixels that differ between two pictures of one size.
-int PixelsDiffering(const Image &a, const Image &b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            Pixel p = a.At(x, y), q = b.At(x, y);
-            differing += p.red != q.red || p.green != q.green || p.blue != q.blue;
-        }
-    return differing;
-}
-
 TEST_F(ProgramTest, WindowShowsExactlyWhatTheSnapshotToolRenders)
 {
     Image shown = WaitForCubePicture(display, window, kTimeoutMs);
-    Image rendered = SnapshotPicture(250, 250);
+    Image rendered = SnapshotFrame(250, 250);
     ASSERT_EQ(shown.width, rendered.width);
     ASSERT_EQ(shown.height, rendered.height);
     EXPECT_EQ(PixelsDiffering(shown, rendered), 0);
@@ -190,7 +163,7 @@ TEST_F(ProgramTest, CloseBoxEndsWithStatusZero)
 
 TEST_F(ProgramTest, RestoreAfterASizeChangeWhileMinimisedShowsTheNewPicture)
 {
-    Image rendered = SnapshotPicture(400, 300);
+    Image rendered = SnapshotFrame(400, 300);
     WaitForCubePicture(display, window, kTimeoutMs);
     MinimiseWindow(display, window);
     ASSERT_TRUE(WaitForMinimised(display, window, kTimeoutMs));
@@ -201,13 +174,13 @@ TEST_F(ProgramTest, RestoreAfterASizeChangeWhileMinimisedShowsTheNewPicture)
     // The frame from before the change may show until the new one is drawn;
     // the new one must come.
     int differing = -1;
-    for (int waited = 0; waited < kTimeoutMs && differing != 0; waited += 50) {
-        Image shown = CaptureWindow(display, window);
-        if (shown.width == rendered.width && shown.height == rendered.height)
-            differing = PixelsDiffering(shown, rendered);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_EQ(differing, 0) << "pixels of 120000 wrong";
+    WaitUntil(
+        [&] {
+            differing = PixelsDiffering(CaptureWindow(display, window), rendered);
+            return differing == 0;
+        },
+        kTimeoutMs);
+    EXPECT_EQ(differing, 0) << "pixels of 120000 wrong (-1: not yet 400 x 300)";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The fixed render state, the light and the projection, in a real context.
+// The state that start-up and each reshape leave in a real context: the
+// light, the material, the fixed switches, the matrices and the projection.
 #include "render/scene.h"
 #include "snapshot/offscreen_context.h"
 
@@ -12,6 +13,7 @@ namespace
 {
 
 using Matrix = std::array<GLdouble, 16>;
+using Vector = std::array<GLfloat, 4>;
 
 Matrix CurrentMatrix(GLenum which)
 {
@@ -26,18 +28,32 @@ void ExpectIdentity(const Matrix &m)
         EXPECT_DOUBLE_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << "element " << i;
 }
 
-std::array<GLfloat, 4> Light(GLenum parameter)
+Vector Light(GLenum parameter)
 {
-    std::array<GLfloat, 4> v{};
+    Vector v{};
     glGetLightfv(GL_LIGHT0, parameter, v.data());
     return v;
 }
 
-std::array<GLfloat, 4> Material(GLenum parameter)
+Vector Material(GLenum face, GLenum parameter)
 {
-    std::array<GLfloat, 4> v{};
-    glGetMaterialfv(GL_FRONT, parameter, v.data());
+    Vector v{};
+    glGetMaterialfv(face, parameter, v.data());
     return v;
+}
+
+GLfloat Shininess(GLenum face)
+{
+    GLfloat shininess = 0;
+    glGetMaterialfv(face, GL_SHININESS, &shininess);
+    return shininess;
+}
+
+GLint Integer(GLenum which)
+{
+    GLint value = 0;
+    glGetIntegerv(which, &value);
+    return value;
 }
 
 class RenderStateTest : public ::testing::Test
@@ -52,41 +68,76 @@ class RenderStateTest : public ::testing::Test
     void TearDown() override { CloseOffscreenContext(); }
 };
 
-TEST_F(RenderStateTest, StartUpLeavesIdentityModelviewAndLightFacingTheViewer)
+TEST_F(RenderStateTest, LightZeroShinesFromTheViewerWithItsColours)
 {
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    ExpectIdentity(CurrentMatrix(GL_MODELVIEW_MATRIX));
-
-    // Stored through the look-at camera: directional, along +z in eye space.
-    auto position = Light(GL_POSITION);
+    // Stored through the look-at camera: directional, along +z in eye space,
+    // so it stays where the viewer is whatever the modelview holds later.
+    Vector position = Light(GL_POSITION);
     EXPECT_NEAR(position[0], 0.0f, 1e-5f);
     EXPECT_NEAR(position[1], 0.0f, 1e-5f);
     EXPECT_NEAR(position[2], 10.0f, 1e-5f);
     EXPECT_EQ(position[3], 0.0f);
+
+    EXPECT_EQ(Light(GL_AMBIENT), (Vector{0.15f, 0.15f, 0.15f, 1.0f}));
+    EXPECT_EQ(Light(GL_DIFFUSE), (Vector{0.5f, 0.5f, 0.5f, 1.0f}));
+    // White highlights: light 0 keeps its own specular colour.
+    EXPECT_EQ(Light(GL_SPECULAR), (Vector{1.0f, 1.0f, 1.0f, 1.0f}));
 }
 
-TEST_F(RenderStateTest, StartUpSetsTheFixedState)
+// What a face drawn in a colour reflects: the colour as ambient and diffuse
+// reflectance on front faces, with the fixed highlight; back faces keep the
+// material as it was set.
+TEST_F(RenderStateTest, FrontFacesReflectTheirColourUnderAFixedHighlight)
 {
-    GLfloat clear[4] = {};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    EXPECT_EQ((std::array<GLfloat, 4>{clear[0], clear[1], clear[2], clear[3]}),
-              (std::array<GLfloat, 4>{0, 0, 0, 1}));
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
-    EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
-    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-    GLint value = 0;
-    glGetIntegerv(GL_FRONT_FACE, &value);
-    EXPECT_EQ(value, GL_CW);
-    glGetIntegerv(GL_SHADE_MODEL, &value);
-    EXPECT_EQ(value, GL_SMOOTH);
-    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &value);
-    EXPECT_EQ(value, GL_FRONT);
-    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &value);
-    EXPECT_EQ(value, GL_AMBIENT_AND_DIFFUSE);
+    const Vector specular = {0.8f, 0.8f, 0.8f, 1.0f};
+    const Vector ambient = {0.15f, 0.15f, 0.15f, 1.0f};
+    for (Vector colour : {Vector{1, 0, 0, 1}, Vector{0, 1, 0, 1}, Vector{0, 0, 1, 1}}) {
+        SCOPED_TRACE(::testing::Message() << colour[0] << " " << colour[1] << " " << colour[2]);
+        glColor4fv(colour.data());
+        EXPECT_EQ(Material(GL_FRONT, GL_AMBIENT), colour);
+        EXPECT_EQ(Material(GL_FRONT, GL_DIFFUSE), colour);
+        EXPECT_EQ(Material(GL_FRONT, GL_SPECULAR), specular);
+        EXPECT_EQ(Shininess(GL_FRONT), 128.0f);
+
+        EXPECT_EQ(Material(GL_BACK, GL_AMBIENT), ambient);
+        EXPECT_EQ(Material(GL_BACK, GL_SPECULAR), specular);
+        EXPECT_EQ(Shininess(GL_BACK), 128.0f);
+    }
+    EXPECT_EQ(Material(GL_FRONT, GL_EMISSION), (Vector{0, 0, 0, 1}));
+}
+
+TEST_F(RenderStateTest, StartUpSetsTheFixedSwitches)
+{
+    Vector clear{};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
+    EXPECT_EQ(clear, (Vector{0, 0, 0, 1}));
+
+    const struct {
+        const char *name;
+        GLenum capability;
+        bool enabled;
+    } switches[] = {
+        {"depth test", GL_DEPTH_TEST, true},   {"lighting", GL_LIGHTING, true},
+        {"light 0", GL_LIGHT0, true},          {"colour tracking", GL_COLOR_MATERIAL, true},
+        {"face culling", GL_CULL_FACE, false},
+    };
+    for (const auto &s : switches)
+        EXPECT_EQ(glIsEnabled(s.capability) == GL_TRUE, s.enabled) << s.name;
+
+    const struct {
+        const char *name;
+        GLenum query;
+        GLint value;
+    } modes[] = {
+        {"front face", GL_FRONT_FACE, GL_CW},
+        {"shade model", GL_SHADE_MODEL, GL_SMOOTH},
+        {"matrix mode", GL_MATRIX_MODE, GL_MODELVIEW},
+    };
+    for (const auto &m : modes)
+        EXPECT_EQ(Integer(m.query), m.value) << m.name;
+
+    // The start-up camera only placed the light: nothing is drawn through it.
+    ExpectIdentity(CurrentMatrix(GL_MODELVIEW_MATRIX));
 }
 
 // Expected half-extents of the view volume for each client size.
@@ -129,28 +180,23 @@ TEST_F(RenderStateTest, ProjectionKeepsTheShorterSideAt250Units)
         EXPECT_DOUBLE_EQ(p[14], 0.0);
         EXPECT_DOUBLE_EQ(p[15], 1.0);
 
-        GLint mode = 0;
-        glGetIntegerv(GL_MATRIX_MODE, &mode);
-        EXPECT_EQ(mode, GL_MODELVIEW);
+        // Ready to draw: the modelview current, holding the identity.
+        EXPECT_EQ(Integer(GL_MATRIX_MODE), GL_MODELVIEW);
         ExpectIdentity(CurrentMatrix(GL_MODELVIEW_MATRIX));
     }
 }
 
 TEST_F(RenderStateTest, ResizeLeavesLightAndMaterialAlone)
 {
-    GLenum lightParameters[] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION};
-    GLenum materialParameters[] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION};
-    std::array<GLfloat, 4> lightBefore[4], materialBefore[4];
+    const GLenum lightParameters[] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION};
+    const GLenum materialParameters[] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION};
+    const GLenum faces[] = {GL_FRONT, GL_BACK};
+    Vector lightBefore[4], materialBefore[2][4];
     for (int i = 0; i < 4; ++i) {
         lightBefore[i] = Light(lightParameters[i]);
-        materialBefore[i] = Material(materialParameters[i]);
+        for (int f = 0; f < 2; ++f)
+            materialBefore[f][i] = Material(faces[f], materialParameters[i]);
     }
-    GLfloat shininessBefore = 0;
-    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininessBefore);
-    EXPECT_EQ(shininessBefore, 128.0f);
-    EXPECT_EQ(Material(GL_SPECULAR), (std::array<GLfloat, 4>{0.8f, 0.8f, 0.8f, 1.0f}));
-    EXPECT_EQ(Light(GL_AMBIENT), (std::array<GLfloat, 4>{0.15f, 0.15f, 0.15f, 1.0f}));
-    EXPECT_EQ(Light(GL_DIFFUSE), (std::array<GLfloat, 4>{0.5f, 0.5f, 0.5f, 1.0f}));
 
     ReshapeView(1000, 250);
     ReshapeView(0, 0);
@@ -158,11 +204,12 @@ TEST_F(RenderStateTest, ResizeLeavesLightAndMaterialAlone)
 
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Light(lightParameters[i]), lightBefore[i]) << "light parameter " << i;
-        EXPECT_EQ(Material(materialParameters[i]), materialBefore[i]) << "material parameter " << i;
+        for (int f = 0; f < 2; ++f)
+            EXPECT_EQ(Material(faces[f], materialParameters[i]), materialBefore[f][i])
+                << "face " << f << ", material parameter " << i;
     }
-    GLfloat shininess = 0;
-    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
-    EXPECT_EQ(shininess, shininessBefore);
+    EXPECT_EQ(Shininess(GL_FRONT), 128.0f);
+    EXPECT_EQ(Shininess(GL_BACK), 128.0f);
 }
 
 } // namespace

@@ -1,63 +1,27 @@
-// The program and the toolkit on a real Wayland compositor (headless sway),
-// with no X server at all: the picture, resizing and scaling, the keys, the
-// ways out, idling, and the compositors and settings it must refuse.
-#include "tests/support/png_reader.h"
+// The program on a real Wayland compositor (headless sway), with no X
+// server at all: the picture, resizing and scaling, finding the compositor,
+// a key held early, and the compositors and settings it must refuse. The
+// toolkit's contract there is the contract suite's.
 #include "tests/support/program_run.h"
+#include "tests/support/snapshot_frame.h"
+#include "tests/support/waiting.h"
 #include "tests/support/wayland_session.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
+#include <algorithm>
 #include <sys/wait.h>
-#include <thread>
-
-using Lines = std::vector<std::string>;
 
 namespace
 {
 
 constexpr int kTimeoutMs = 10000;
-constexpr int kQuietMs = 400;
 const char *const kProgramTitle = "Halvenor";
-const char *const kProbeTitle = "Toolkit probe";
-// What the probe writes on standard error about its surface; Wayland offers
-// no single-buffered window surface, so present must swap.
-const char *const kProbeSurfaceLine = "surface double-buffered, 16 depth bits\n";
 const char *const kEscape = "\x1b";
-
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 int LineCount(const std::string &text)
 {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// halvenor-snapshot's frame at this size in pixels.
-Image SnapshotFrame(int width, int height)
-{
-    std::string size = std::to_string(width) + "x" + std::to_string(height);
-    std::string path = ::testing::TempDir() + "halvenor-wayland-" + size + ".png";
-    Child snapshot = StartChild({HALVENOR_SNAPSHOT, path, size}, "");
-    EXPECT_EQ(ExitCode(snapshot, kTimeoutMs), 0) << snapshot.errText;
-    Image frame;
-    EXPECT_TRUE(ReadPng(path, &frame)) << path;
-    std::remove(path.c_str());
-    return frame;
-}
-
-int DifferingBytes(const Image &a, const Image &b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int differing = 0;
-    for (size_t i = 0; i < a.rgb.size(); ++i)
-        differing += a.rgb[i] != b.rgb[i];
-    return differing;
 }
 
 class WaylandTest : public ::testing::Test
@@ -72,8 +36,8 @@ class WaylandTest : public ::testing::Test
         SwayCommand(sway, "output HEADLESS-1 scale 1");
     }
 
-    // Starts the program or the probe (after the test's keyboard, if it has
-    // one) and waits for its window.
+    // Starts the program (after the test's keyboard, if it has one) and
+    // waits for its window.
     void Start(const std::string &path, const char *title)
     {
         child = StartChild({path}, "", ClientEnvironment(sway));
@@ -86,23 +50,15 @@ class WaylandTest : public ::testing::Test
     void ExpectShows(const Image &expected, int width, int height)
     {
         Image shown;
-        for (int waited = 0; waited < kTimeoutMs; waited += 50) {
-            shown = CaptureCorner(sway, width, height);
-            if (DifferingBytes(shown, expected) == 0)
-                break;
-            Pause(50);
-        }
+        WaitUntil(
+            [&] {
+                shown = CaptureCorner(sway, width, height);
+                return PixelsDiffering(shown, expected) == 0;
+            },
+            kTimeoutMs);
         ASSERT_EQ(shown.width, expected.width);
         ASSERT_EQ(shown.height, expected.height);
-        EXPECT_EQ(DifferingBytes(shown, expected), 0);
-    }
-
-    // The probe's output lines, once they stop coming.
-    Lines SettledLines(size_t expected)
-    {
-        WaitForOutputLines(child, expected, kTimeoutMs);
-        SettleChild(child, kQuietMs, kTimeoutMs);
-        return OutputLines(child);
+        EXPECT_EQ(PixelsDiffering(shown, expected), 0);
     }
 
     Compositor sway;
@@ -150,69 +106,6 @@ TEST_F(WaylandTest, FindsTheCompositorByNameOrByPath)
     }
 }
 
-TEST_F(WaylandTest, BurstOfResizesPaintsTheFinalSizeOnce)
-{
-    Start(TOOLKIT_PROBE, kProbeTitle);
-    ASSERT_EQ(SettledLines(2), (Lines{"reshape 250 250", "paint"})) << child.errText;
-    for (int width = 260; width <= 450; width += 10)
-        ResizeTitled(sway, kProbeTitle, width, 300);
-    SettledLines(4);
-    // Sway 1.7 now and then drops the last of a quick series of resizes (its
-    // own tree then keeps the one before); asking once more, as the last step
-    // of a drag would, settles it on the intended size. A size it already
-    // has sends the program nothing.
-    ResizeTitled(sway, kProbeTitle, 450, 300);
-    Lines lines = SettledLines(4);
-    lines.erase(lines.begin(), lines.begin() + 2);
-
-    ExpectBurstOutcome(lines, "reshape 450 300");
-
-    // The probe clears to (0, 0.5, 1): the whole of the final size shows it.
-    Image shown = CaptureCorner(sway, 450, 300);
-    ASSERT_EQ(shown.width, 450);
-    ASSERT_EQ(shown.height, 300);
-    int otherPixels = 0;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x) {
-            Pixel p = shown.At(x, y);
-            otherPixels += !(p.red == 0 && (p.green == 127 || p.green == 128) && p.blue == 255);
-        }
-    EXPECT_EQ(otherPixels, 0);
-    EXPECT_EQ(child.errText, kProbeSurfaceLine);
-}
-
-TEST_F(WaylandTest, EscapeEndsWithStatusZeroWhateverModifiersAreHeld)
-{
-    const std::vector<std::string> modifierSets[] = {{}, {"shift"}, {"ctrl"}};
-    for (const std::vector<std::string> &modifiers : modifierSets) {
-        SCOPED_TRACE(modifiers.empty() ? "no modifier" : modifiers[0]);
-        ASSERT_TRUE(StartKeyboard(keyboard, sway, modifiers));
-        ASSERT_NO_FATAL_FAILURE(Start(ProgramUnderTest(), kProgramTitle));
-        ExpectShows(SnapshotFrame(250, 250), 250, 250);
-        ASSERT_TRUE(TypeKeys(keyboard, kEscape));
-        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-        EXPECT_EQ(child.errText, "");
-        StopChild(child);
-        StopKeyboard(keyboard);
-        ASSERT_TRUE(WaitForTitle(sway, kProgramTitle, false, kTimeoutMs));
-    }
-}
-
-TEST_F(WaylandTest, OtherKeysDoNothing)
-{
-    ASSERT_TRUE(StartKeyboard(keyboard, sway, {}));
-    Start(TOOLKIT_PROBE, kProbeTitle);
-    size_t before = SettledLines(2).size();
-    ASSERT_TRUE(TypeKeys(keyboard, "aqzAQZ019 \n\t.,;/-=[]'`"));
-    EXPECT_EQ(SettledLines(before).size(), before) << "keys caused handler calls";
-    ASSERT_EQ(ExitCode(child, 0), -1) << "ended by a key that is not Escape";
-    // Escape still works after them, and ends inside the toolkit.
-    ASSERT_TRUE(TypeKeys(keyboard, kEscape));
-    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-    EXPECT_EQ(OutputLines(child).size(), before);
-    EXPECT_EQ(child.errText, kProbeSurfaceLine);
-}
-
 // A key already held on a virtual keyboard when the window first gets the
 // keyboard used to end the program with SIGSEGV inside SDL.
 TEST_F(WaylandTest, AKeyHeldAtFirstFocusDoesNoHarm)
@@ -223,39 +116,6 @@ TEST_F(WaylandTest, AKeyHeldAtFirstFocusDoesNoHarm)
     ASSERT_EQ(ExitCode(child, 0), -1) << "ended while the key was held";
     ASSERT_TRUE(TypeKeys(keyboard, kEscape));
     EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-    EXPECT_EQ(child.errText, "");
-}
-
-TEST_F(WaylandTest, CloseRequestAndSignalsReturnFromTheLoopWithStatusZero)
-{
-    const struct {
-        const char *name;
-        int signal; // 0: the compositor's close request
-    } ways[] = {{"close request", 0}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
-    for (const auto &way : ways) {
-        SCOPED_TRACE(way.name);
-        ASSERT_NO_FATAL_FAILURE(Start(TOOLKIT_PROBE, kProbeTitle));
-        ASSERT_TRUE(WaitForOutputLines(child, 2, kTimeoutMs)) << child.errText;
-        if (way.signal)
-            kill(child.pid, way.signal);
-        else
-            CloseTitled(sway, kProbeTitle);
-        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-        EXPECT_EQ(OutputLines(child).back(), "loop returned");
-        EXPECT_EQ(child.errText, kProbeSurfaceLine);
-        EXPECT_TRUE(WaitForTitle(sway, kProbeTitle, false, kTimeoutMs));
-        StopChild(child);
-    }
-}
-
-TEST_F(WaylandTest, IdleUsesNoCpu)
-{
-    Start(ProgramUnderTest(), kProgramTitle);
-    ExpectShows(SnapshotFrame(250, 250), 250, 250);
-    Pause(500);
-    long before = CpuTicks(child.pid);
-    Pause(5000);
-    EXPECT_EQ(CpuTicks(child.pid) - before, 0);
     EXPECT_EQ(child.errText, "");
 }
 

@@ -37,3 +37,6 @@ bool WaitChild(Child &child, int timeoutMs, int *status);
 
 // Kills the child if it still runs and reaps it.
 void StopChild(Child &child);
+
+// CPU time that a process has used, in clock ticks (user + system).
+long CpuTicks(pid_t pid);

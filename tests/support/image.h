@@ -20,3 +20,10 @@ struct Image {
         return {p[0], p[1], p[2]};
     }
 };
+
+// A width x height picture of one colour, to compare a cleared window with.
+Image FilledImage(int width, int height, Pixel colour);
+
+// How many pixels of two pictures differ by more than tolerance on some
+// channel; -1 when their sizes differ, so that 0 means "the same picture".
+int PixelsDiffering(const Image &a, const Image &b, int tolerance = 0);

@@ -1,18 +1,12 @@
 #include "tests/support/program_run.h"
 #include "tests/support/cube_picture.h"
+#include "tests/support/waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
-#include <thread>
-
-static void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 std::string ProgramUnderTest()
 {
@@ -28,36 +22,39 @@ int ExitCode(Child &child, int timeoutMs)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
+// Both points, since what a frame of an earlier size left in the corner of
+// a resized window may show red where the front face now belongs.
 static bool ShowsTheFrontFace(const Image &image, const Geometry &client)
 {
     if (image.width != client.width || image.height != client.height || image.width < 10)
         return false;
     PicturePoint front =
         ProjectToPicture(image.width, image.height, kFrontFaceCentre[0], kFrontFaceCentre[1]);
-    return Near(image.At(front.x, front.y), kRedFace);
+    PicturePoint above =
+        ProjectToPicture(image.width, image.height, kAboveTheCube[0], kAboveTheCube[1]);
+    return Near(image.At(front.x, front.y), kRedFace) && Near(image.At(above.x, above.y), kBlack);
 }
 
 Image WaitForCubePicture(Display *display, Window window, int timeoutMs)
 {
     Image image;
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
-        image = CaptureWindow(display, window);
-        if (ShowsTheFrontFace(image, ClientGeometry(display, window)))
-            break;
-        Pause(50);
-    }
+    WaitUntil(
+        [&] {
+            image = CaptureWindow(display, window);
+            return ShowsTheFrontFace(image, ClientGeometry(display, window));
+        },
+        timeoutMs);
     return image;
 }
 
 bool WaitForClientSize(Display *display, Window window, int width, int height, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        Geometry client = ClientGeometry(display, window);
-        if (client.width == width && client.height == height)
-            return true;
-        Pause(20);
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+            Geometry client = ClientGeometry(display, window);
+            return client.width == width && client.height == height;
+        },
+        timeoutMs);
 }
 
 long ResidentKiB(int pid)

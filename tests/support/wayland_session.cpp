@@ -1,24 +1,18 @@
 #include "tests/support/wayland_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/waiting.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 // How many characters wtype reads before it types them (its stdin buffer).
 constexpr size_t kKeyBatch = 100;
 constexpr int kToolTimeoutMs = 10000;
-
-static void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 static bool ReadState(Compositor &compositor)
 {
@@ -107,12 +101,11 @@ bool WaitForTitle(const Compositor &compositor, const std::string &title, bool p
                   int timeoutMs)
 {
     const std::string name = "\"name\": \"" + title + "\"";
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if ((SwayQuery(compositor, "get_tree").find(name) != std::string::npos) == present)
-            return true;
-        Pause(20);
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+            return (SwayQuery(compositor, "get_tree").find(name) != std::string::npos) == present;
+        },
+        timeoutMs);
 }
 
 void ResizeTitled(const Compositor &compositor, const std::string &title, int width, int height)
@@ -198,16 +191,16 @@ bool StartKeyboard(VirtualKeyboard &keyboard, const Compositor &compositor,
     keyboard.input = inputPipe[1];
     keyboard.compositor = &compositor;
     // Ready once the compositor lists it among the seat's devices.
-    for (int waited = 0; waited < kToolTimeoutMs; waited += 10) {
-        if (SeatHasKeyboard(compositor))
-            return true;
-        if (waitpid(keyboard.pid, nullptr, WNOHANG) == keyboard.pid) {
-            keyboard.pid = -1;
-            return false;
-        }
-        Pause(10);
-    }
-    return false;
+    bool ended = false;
+    WaitUntil(
+        [&] {
+            ended = waitpid(keyboard.pid, nullptr, WNOHANG) == keyboard.pid;
+            return ended || SeatHasKeyboard(compositor);
+        },
+        kToolTimeoutMs);
+    if (ended)
+        keyboard.pid = -1;
+    return !ended && SeatHasKeyboard(compositor);
 }
 
 bool TypeKeys(VirtualKeyboard &keyboard, const std::string &keys)
@@ -224,43 +217,15 @@ void StopKeyboard(VirtualKeyboard &keyboard)
         close(keyboard.input);
     keyboard.input = -1;
     if (keyboard.pid > 0) {
-        int waited = 0;
-        while (waitpid(keyboard.pid, nullptr, WNOHANG) != keyboard.pid && waited < kToolTimeoutMs) {
-            Pause(10);
-            waited += 10;
-        }
-        if (waited >= kToolTimeoutMs) {
-            kill(keyboard.pid, SIGKILL);
-            waitpid(keyboard.pid, nullptr, 0);
+        pid_t pid = keyboard.pid;
+        if (!WaitUntil([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, kToolTimeoutMs)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
         }
         keyboard.pid = -1;
     }
     // The next test's keyboard must not be mistaken for this one.
-    for (int waited = 0; keyboard.compositor && waited < kToolTimeoutMs; waited += 10) {
-        if (!SeatHasKeyboard(*keyboard.compositor))
-            break;
-        Pause(10);
-    }
+    if (const Compositor *compositor = keyboard.compositor)
+        WaitUntil([&] { return !SeatHasKeyboard(*compositor); }, kToolTimeoutMs);
     keyboard.compositor = nullptr;
-}
-
-long CpuTicks(pid_t pid)
-{
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which is in parentheses and may hold
-    // spaces: state is field 3, utime 14 and stime 15.
-    size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14)
-            utime = std::atol(field.c_str());
-        if (number == 15)
-            stime = std::atol(field.c_str());
-    }
-    return utime + stime;
 }

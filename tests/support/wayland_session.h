@@ -62,6 +62,3 @@ bool StartKeyboard(VirtualKeyboard &keyboard, const Compositor &compositor,
 bool TypeKeys(VirtualKeyboard &keyboard, const std::string &keys);
 // Releases what it holds and waits until the seat has no keyboard again.
 void StopKeyboard(VirtualKeyboard &keyboard);
-
-// CPU time that a process has used, in clock ticks (user + system).
-long CpuTicks(pid_t pid);

@@ -1,4 +1,5 @@
 #include "tests/support/x_session.h"
+#include "tests/support/waiting.h"
 
 #include <X11/Xlib.h>
 
@@ -7,16 +8,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
-
-static void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 std::string TestDisplayName()
 {
@@ -110,13 +104,14 @@ static Window FindByTitle(Display *display, Window parent, const char *title)
 
 Window WaitForWindow(Display *display, const char *title, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        Window window = FindByTitle(display, DefaultRootWindow(display), title);
-        if (window != None)
-            return window;
-        Pause(20);
-    }
-    return None;
+    Window window = None;
+    WaitUntil(
+        [&] {
+            window = FindByTitle(display, DefaultRootWindow(display), title);
+            return window != None;
+        },
+        timeoutMs);
+    return window;
 }
 
 bool WindowIsViewable(Display *display, Window window)
@@ -142,12 +137,7 @@ static bool IsIconic(Display *display, Window window)
 
 bool WaitForMinimised(Display *display, Window window, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 20) {
-        if (IsIconic(display, window))
-            return true;
-        Pause(20);
-    }
-    return false;
+    return WaitUntil([&] { return IsIconic(display, window); }, timeoutMs);
 }
 
 Geometry ClientGeometry(Display *display, Window window)

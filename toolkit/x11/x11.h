@@ -32,6 +32,14 @@ const X11Window *CurrentX11Window(void);
 // Destroys the context and the window and closes the display connection.
 void CloseX11Window(void);
 
+// Until the first frame GL may keep the size the window had when the
+// context was bound (x11_window.cpp says why). The loop reports every
+// ConfigureNotify, and before a paint at a size calls the fit, which makes
+// GL take that size if it has not yet; it costs nothing once a frame is
+// presented or when the size never changed.
+void NoteX11Configure(const XConfigureEvent &event);
+void FitX11ContextToWindow(int width, int height);
+
 // The loop of toolkit.h's RunMainLoop (x11_loop.cpp).
 void RunX11MainLoop(ResizeHandler resize, DisplayHandler display);
 

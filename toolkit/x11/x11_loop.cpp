@@ -21,6 +21,7 @@ struct X11LoopState {
     // Unmapping loses the window's contents, and the server sends an Expose
     // once it is viewable again: that event paints it, nothing before.
     bool exposeOwed;
+    int width, height; // the size the server reported last
 };
 static X11LoopState loop;
 
@@ -75,7 +76,10 @@ static void HandleEvent(XEvent &event)
         // No paint is asked here: a resize makes the server forget the
         // window's contents and send an Expose, sometimes a moment later
         // (when the manager resizes its frame next).
-        NoteSize(event.xconfigure.width, event.xconfigure.height);
+        loop.width = event.xconfigure.width;
+        loop.height = event.xconfigure.height;
+        NoteX11Configure(event.xconfigure);
+        NoteSize(loop.width, loop.height);
         break;
     case Expose:
         if (event.xexpose.count == 0) {
@@ -151,6 +155,8 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
         return;
     loop = {};
     loop.exposeOwed = true; // not shown yet: the first paint comes with the first Expose
+    loop.width = shown->width;
+    loop.height = shown->height;
     // The first reshape uses the size the window was made with; should the
     // manager have chosen another, its ConfigureNotify corrects it.
     BeginWindowEvents({resize, display, shown->width, shown->height, false, false, CloseX11Window});
@@ -166,6 +172,9 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
         if (CloseRequested())
             break;
         NoteMinimisedState();
+        // The settle paints once the first Expose has come.
+        if (!loop.exposeOwed)
+            FitX11ContextToWindow(loop.width, loop.height);
         SettleWindowEvents();
         // Painting may have brought events in; sleep only when none waits.
         // (XPending also sends what the handlers asked of the server.)

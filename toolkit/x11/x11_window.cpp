@@ -21,6 +21,11 @@ static X11Window current; // display is null while nothing is open
 static GLXContext context;
 static Colormap colormap;
 static bool presentBySwap;
+// The size GL took of the window when the context was bound, as far as the
+// loop's events tell, and the serial of the binding's first request.
+static int boundWidth, boundHeight;
+static unsigned long bindSerial;
+static bool presented;
 // Kept for the error handlers, which may run long after opening.
 static char programTitle[128];
 
@@ -209,6 +214,10 @@ static bool OpenX11Window(const WindowRequest &request)
     // painted on the first Expose event, so nothing waits for the map.
     XMapWindow(display, current.window);
     XFlush(display);
+    boundWidth = request.width;
+    boundHeight = request.height;
+    bindSerial = NextRequest(display);
+    presented = false;
     if (!glXMakeCurrent(display, current.window, context))
         return GiveUp(kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
 
@@ -241,10 +250,43 @@ void CloseX11Window(void)
     colormap = 0;
 }
 
+void NoteX11Configure(const XConfigureEvent &event)
+{
+    // The server stamps an event with the last request it had handled: a
+    // size it reported before the binding's first request is the one GL
+    // read. One reported later may have come after that read or before it.
+    if (event.serial < bindSerial) {
+        boundWidth = event.width;
+        boundHeight = event.height;
+    }
+}
+
+// Mesa's software rasteriser reads the window's size when the context is
+// bound, and again only after a present; binding it again does not make it
+// read. A manager that resizes the window before its first Expose (tiling
+// managers, a remembered or maximised size) would otherwise have the first
+// frame drawn into a buffer of the old size: a black window until something
+// uncovers it. An empty present makes the first frame's draw read the size,
+// for the cost of clearing and showing the old size once, black on the
+// black window. (glFlush rather than glFinish: nothing waits for it.)
+void FitX11ContextToWindow(int width, int height)
+{
+    if (presented || !context || (width == boundWidth && height == boundHeight))
+        return;
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (presentBySwap)
+        glXSwapBuffers(current.display, current.window);
+    else
+        glFlush();
+    boundWidth = width;
+    boundHeight = height;
+}
+
 static bool PresentX11Frame(void)
 {
     if (!current.display)
         return false;
+    presented = true;
     if (presentBySwap)
         glXSwapBuffers(current.display, current.window);
     else

@@ -1,0 +1,79 @@
+// The toolkit probe (tests/toolkit_probe.cpp) on one display system, and
+// what a user, the window manager or the compositor does to its window
+// there. The toolkit's contract suite runs on every kind of session alike;
+// a display system joins it with one session file, one entry in the suite's
+// list of sessions and one CMake call that names its fixture.
+#pragma once
+
+#include "tests/support/child_process.h"
+#include "tests/support/image.h"
+
+#include <memory>
+#include <string>
+
+// Modifier keys held while a key is pressed.
+struct HeldModifiers {
+    bool shift = false;
+    bool control = false;
+};
+
+class ProbeSession
+{
+  public:
+    virtual ~ProbeSession() = default;
+
+    // Starts the probe and waits until its window is there: false (with the
+    // reason as a test failure) when it does not come.
+    virtual bool Start() = 0;
+    // Ends the probe if it still runs, so that Start may begin a new one.
+    virtual void Stop() = 0;
+
+    // Asks for a new client size, as a drag of the border would; it may
+    // arrive later.
+    virtual void Resize(int width, int height) = 0;
+    // Waits until the display system gives the window this size, whether or
+    // not the program has heard of it yet.
+    virtual bool WaitForSize(int width, int height) = 0;
+    // Minimises the window, and restores it as a taskbar would: only where
+    // the kind of session says it can minimise.
+    virtual void Minimise() = 0;
+    virtual void Restore() = 0;
+    // Covers the window with something else for a moment, then uncovers it;
+    // returns whether that exposed it (the display system asked the program
+    // to paint), which it does not where a compositor keeps the contents.
+    virtual bool CoverAndUncover() = 0;
+    // Asks the window to close, as its close box does.
+    virtual void Close() = 0;
+
+    // Presses Escape with these modifiers held.
+    virtual void PressEscape(HeldModifiers modifiers) = 0;
+    // Presses keys other than Escape (some with modifiers held) and uses the
+    // mouse where the session has one.
+    virtual void UseOtherInput() = 0;
+
+    // What the window's client area shows now, at its current size.
+    virtual Image Capture() = 0;
+    // Whether the window is on the display now.
+    virtual bool WindowShown() = 0;
+
+    // The running probe: its process and what it has printed.
+    Child probe;
+};
+
+// A display system the contract runs on.
+struct SessionKind {
+    const char *name;
+    // What the probe prints on standard error about the surface it got.
+    const char *surfaceLine;
+    // xdg-shell, for one, has no minimised state.
+    bool canMinimise;
+    // A session on the display that the CTest fixture started.
+    std::unique_ptr<ProbeSession> (*open)();
+};
+
+// X11 under the window manager of the x_display fixture (openbox, or mutter
+// under x_display_mutter), through Xlib and XTest.
+extern const SessionKind kX11Session;
+// Wayland on the wayland_compositor fixture's headless sway, through
+// swaymsg, grim and a virtual keyboard.
+extern const SessionKind kWaylandSession;

@@ -1,0 +1,114 @@
+// The probe on the fixture's headless sway: sway resizes, hides and closes
+// its window, grim reads the output, a virtual keyboard types at it.
+#include "tests/support/probe_session.h"
+#include "tests/support/waiting.h"
+#include "tests/support/wayland_session.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr int kTimeoutMs = 10000;
+const char *const kProbeTitle = "Toolkit probe";
+
+class WaylandProbeSession : public ProbeSession
+{
+  public:
+    WaylandProbeSession() : reachable(SharedCompositor(sway)) {}
+    ~WaylandProbeSession() override { Stop(); }
+
+    bool Start() override
+    {
+        if (!reachable) {
+            ADD_FAILURE() << "no compositor: run the tests through ctest";
+            return false;
+        }
+        probe = StartChild({TOOLKIT_PROBE}, "", ClientEnvironment(sway));
+        width = 250;
+        height = 250;
+        bool shown = WaitForTitle(sway, kProbeTitle, true, kTimeoutMs);
+        EXPECT_TRUE(shown) << "no probe window; it says: " << probe.errText;
+        return shown;
+    }
+
+    void Stop() override
+    {
+        StopChild(probe);
+        StopKeyboard(keyboard);
+        if (reachable) {
+            EXPECT_TRUE(WaitForTitle(sway, kProbeTitle, false, kTimeoutMs));
+        }
+    }
+
+    void Resize(int newWidth, int newHeight) override
+    {
+        ResizeTitled(sway, kProbeTitle, newWidth, newHeight);
+        width = newWidth;
+        height = newHeight;
+    }
+    // Sway has applied a resize to its own tree by the time swaymsg returns.
+    bool WaitForSize(int, int) override { return true; }
+    // xdg-shell has no minimised state (kWaylandSession says so).
+    void Minimise() override { ADD_FAILURE() << "Wayland windows cannot be minimised"; }
+    void Restore() override { ADD_FAILURE() << "Wayland windows cannot be minimised"; }
+
+    // Another workspace hides the window; sway keeps what it showed, so
+    // coming back exposes nothing.
+    bool CoverAndUncover() override
+    {
+        EXPECT_TRUE(SwayCommand(sway, "workspace covering"));
+        Pause(100);
+        EXPECT_TRUE(SwayCommand(sway, "workspace back_and_forth"));
+        return false;
+    }
+
+    void Close() override { CloseTitled(sway, kProbeTitle); }
+
+    // Modifiers are held by the keyboard from its start to its end, so each
+    // press gets a keyboard of its own.
+    void PressEscape(HeldModifiers modifiers) override
+    {
+        std::vector<std::string> held;
+        if (modifiers.shift)
+            held.push_back("shift");
+        if (modifiers.control)
+            held.push_back("ctrl");
+        Type("\x1b", held);
+    }
+
+    // Wayland gives test clients no pointer to move; keys only.
+    void UseOtherInput() override
+    {
+        Type("aqzAQZ019 \n\t.,;/-=[]'`", {});
+        Type("q", {"ctrl"});
+    }
+
+    // The window sits at the output's top-left corner, at its last size.
+    Image Capture() override { return CaptureCorner(sway, width, height); }
+    bool WindowShown() override { return WaitForTitle(sway, kProbeTitle, true, 0); }
+
+  private:
+    void Type(const std::string &keys, const std::vector<std::string> &held)
+    {
+        StopKeyboard(keyboard);
+        ASSERT_TRUE(StartKeyboard(keyboard, sway, held));
+        EXPECT_TRUE(TypeKeys(keyboard, keys));
+    }
+
+    Compositor sway;
+    bool reachable;
+    VirtualKeyboard keyboard;
+    int width = 250, height = 250;
+};
+
+std::unique_ptr<ProbeSession> OpenWaylandSession()
+{
+    return std::make_unique<WaylandProbeSession>();
+}
+
+} // namespace
+
+// Wayland offers no single-buffered window surface, so present must swap.
+const SessionKind kWaylandSession = {"Wayland", "surface double-buffered, 16 depth bits", false,
+                                     OpenWaylandSession};

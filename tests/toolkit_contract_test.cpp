@@ -1,0 +1,269 @@
+// The toolkit's contract, checked on every display system alike: which
+// handler calls each window event gives, and how the program ends. The
+// probe prints a line for each handler call; each session acts on its window
+// as a user, the window manager or the compositor would.
+#include "tests/support/probe_session.h"
+#include "tests/support/program_run.h"
+#include "tests/support/waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+
+using Lines = std::vector<std::string>;
+
+namespace
+{
+
+// Every display system the contract runs on; CMake runs each one's tests
+// (those named after it) under its own fixture.
+const SessionKind *const kSessions[] = {&kX11Session, &kWaylandSession};
+
+// Long enough for the server, the window manager and the program to pass
+// every consequence of an action along.
+constexpr int kQuietMs = 400;
+constexpr int kTimeoutMs = 10000;
+
+// What the probe paints: its clear colour, all over. (One step of rounding
+// either way is the GL's own.)
+constexpr Pixel kProbeColour = {0, 128, 255};
+constexpr int kColourTolerance = 2;
+
+std::string SessionName(const ::testing::TestParamInfo<const SessionKind *> &info)
+{
+    return info.param->name;
+}
+
+class ToolkitContract : public ::testing::TestWithParam<const SessionKind *>
+{
+  protected:
+    void SetUp() override
+    {
+        session = GetParam()->open();
+        ASSERT_NO_FATAL_FAILURE(StartProbe());
+    }
+
+    // A fresh probe, past its start-up reshape and paint.
+    void StartProbe()
+    {
+        taken = 0;
+        ASSERT_TRUE(session->Start());
+        ASSERT_TRUE(Settle(2)) << probe().errText;
+        taken = OutputLines(probe()).size();
+    }
+
+    Child &probe() { return session->probe; }
+
+    // Waits for the lines expected since the last NewLines, then until the
+    // probe has been quiet for a while, so that extra lines are seen too;
+    // false if it died.
+    bool Settle(size_t expected)
+    {
+        WaitForOutputLines(probe(), taken + expected, kTimeoutMs);
+        SettleChild(probe(), kQuietMs, kTimeoutMs);
+        return probe().pid > 0 && waitpid(probe().pid, nullptr, WNOHANG) == 0;
+    }
+
+    // The lines printed since the last call.
+    Lines NewLines()
+    {
+        Lines all = OutputLines(probe());
+        Lines fresh(all.begin() + static_cast<long>(taken), all.end());
+        taken = all.size();
+        return fresh;
+    }
+
+    // Standard error holds the surface line and nothing else.
+    void ExpectOnlyTheSurfaceLine()
+    {
+        const std::string &text = probe().errText;
+        EXPECT_EQ(text.rfind(GetParam()->surfaceLine, 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+
+    // Waits until the window shows the probe's colour all over, at this
+    // size; the number of pixels that still do not (-1: another size).
+    int PixelsNotShowingTheProbe(int width, int height)
+    {
+        Image expected = FilledImage(width, height, kProbeColour);
+        int wrong = -1;
+        WaitUntil(
+            [&] {
+                wrong = PixelsDiffering(session->Capture(), expected, kColourTolerance);
+                return wrong == 0;
+            },
+            kTimeoutMs);
+        return wrong;
+    }
+
+    std::unique_ptr<ProbeSession> session;
+    size_t taken = 0;
+};
+
+TEST_P(ToolkitContract, StartUpReshapesOnceThenPaintsOnce)
+{
+    EXPECT_EQ(OutputLines(probe()), (Lines{"reshape 250 250", "paint"})) << probe().errText;
+    // Single-buffered where the display system has it, with the depth buffer.
+    ExpectOnlyTheSurfaceLine();
+    EXPECT_EQ(PixelsNotShowingTheProbe(250, 250), 0);
+}
+
+TEST_P(ToolkitContract, EachSizeChangeReshapesAndPaintsOnce)
+{
+    const int sizes[][2] = {{400, 300}, {120, 500}, {1, 1}, {250, 250}};
+    for (const auto &size : sizes) {
+        session->Resize(size[0], size[1]);
+        Settle(2);
+        std::string reshape = "reshape " + std::to_string(size[0]) + " " + std::to_string(size[1]);
+        EXPECT_EQ(NewLines(), (Lines{reshape, "paint"}));
+    }
+}
+
+TEST_P(ToolkitContract, BurstOfSizeChangesPaintsOnlyTheFinalSize)
+{
+    for (int width = 260; width <= 450; width += 10)
+        session->Resize(width, 300);
+    Settle(2);
+    // Sway 1.7 now and then drops the last of a quick series of resizes (its
+    // own tree then keeps the one before); asking once more, as the last step
+    // of a drag would, settles it on the intended size. A size the window
+    // already has tells the program nothing.
+    session->Resize(450, 300);
+    Settle(0);
+    ExpectBurstOutcome(NewLines(), "reshape 450 300");
+    EXPECT_EQ(PixelsNotShowingTheProbe(450, 300), 0);
+    ExpectOnlyTheSurfaceLine();
+}
+
+// Where a compositor keeps the window's contents, uncovering it exposes
+// nothing and there is nothing to paint; elsewhere the exposure paints once.
+// Either way the window shows its picture afterwards.
+TEST_P(ToolkitContract, UncoveringPaintsOnceWhenExposedWithoutReshaping)
+{
+    bool exposed = session->CoverAndUncover();
+    ASSERT_TRUE(Settle(exposed ? 1 : 0)) << "the probe ended";
+    EXPECT_EQ(NewLines(), exposed ? Lines{"paint"} : Lines{});
+    // At whatever size the window has: a tiling manager chose its own.
+    Image shown = session->Capture();
+    EXPECT_EQ(PixelsNotShowingTheProbe(shown.width, shown.height), 0);
+}
+
+TEST_P(ToolkitContract, OtherKeysAndTheMouseDoNothing)
+{
+    session->UseOtherInput();
+    ASSERT_TRUE(Settle(0)) << "the probe ended";
+    EXPECT_EQ(NewLines(), Lines{});
+    // Escape still works after them, and ends inside the toolkit.
+    session->PressEscape({});
+    EXPECT_EQ(ExitCode(probe(), kTimeoutMs), 0);
+    EXPECT_EQ(NewLines(), Lines{});
+    ExpectOnlyTheSurfaceLine();
+}
+
+TEST_P(ToolkitContract, EscapeEndsTheProcessAtOnceWithStatusZero)
+{
+    const HeldModifiers modifierSets[] = {{false, false}, {true, false}, {false, true}};
+    for (HeldModifiers modifiers : modifierSets) {
+        SCOPED_TRACE(::testing::Message()
+                     << "shift " << modifiers.shift << ", control " << modifiers.control);
+        if (probe().pid < 0) {
+            ASSERT_NO_FATAL_FAILURE(StartProbe());
+        }
+        session->PressEscape(modifiers);
+        EXPECT_EQ(ExitCode(probe(), kTimeoutMs), 0);
+        // Ended inside the toolkit: the loop never returned.
+        EXPECT_EQ(NewLines(), Lines{});
+        ExpectOnlyTheSurfaceLine();
+        session->Stop();
+    }
+}
+
+// The close box, SIGINT and SIGTERM alike destroy the window and return
+// from the loop.
+TEST_P(ToolkitContract, CloseRequestsReturnFromTheLoopAndEndWithStatusZero)
+{
+    const struct {
+        const char *name;
+        int signal; // 0: the close box
+    } ways[] = {{"close box", 0}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        if (probe().pid < 0) {
+            ASSERT_NO_FATAL_FAILURE(StartProbe());
+        }
+        if (way.signal)
+            kill(probe().pid, way.signal);
+        else
+            session->Close();
+        EXPECT_EQ(ExitCode(probe(), kTimeoutMs), 0);
+        EXPECT_EQ(NewLines(), (Lines{"loop returned"}));
+        ExpectOnlyTheSurfaceLine();
+        EXPECT_TRUE(WaitUntil([&] { return !session->WindowShown(); }, kTimeoutMs));
+        session->Stop();
+    }
+}
+
+TEST_P(ToolkitContract, IdleUsesNoCpu)
+{
+    Pause(500);
+    long before = CpuTicks(probe().pid);
+    Pause(5000);
+    EXPECT_EQ(CpuTicks(probe().pid) - before, 0);
+    ASSERT_TRUE(Settle(0)) << "the probe ended";
+    EXPECT_EQ(NewLines(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, ToolkitContract, ::testing::ValuesIn(kSessions), SessionName);
+
+// Only where the display system has a minimised state.
+class MinimiseContract : public ToolkitContract
+{
+};
+
+std::vector<const SessionKind *> SessionsThatMinimise()
+{
+    std::vector<const SessionKind *> kinds;
+    for (const SessionKind *kind : kSessions)
+        if (kind->canMinimise)
+            kinds.push_back(kind);
+    return kinds;
+}
+
+TEST_P(MinimiseContract, MinimiseReshapesToZeroAndRestorePaintsAgain)
+{
+    session->Resize(320, 240);
+    Settle(2);
+    NewLines();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        session->Minimise();
+        Settle(1);
+        ASSERT_EQ(NewLines(), (Lines{"reshape 0 0"}));
+        session->Restore();
+        Settle(2);
+        ASSERT_EQ(NewLines(), (Lines{"reshape 320 240", "paint"}));
+    }
+}
+
+TEST_P(MinimiseContract, SizeChangedWhileMinimisedArrivesOnRestoreWithOnePaint)
+{
+    session->Minimise();
+    Settle(1);
+    ASSERT_EQ(NewLines(), (Lines{"reshape 0 0"}));
+    session->Resize(400, 300);
+    ASSERT_TRUE(session->WaitForSize(400, 300));
+    Settle(0);
+    EXPECT_EQ(NewLines(), Lines{}) << "handlers called while minimised";
+
+    session->Restore();
+    Settle(2);
+    EXPECT_EQ(NewLines(), (Lines{"reshape 400 300", "paint"}));
+    EXPECT_EQ(PixelsNotShowingTheProbe(400, 300), 0) << "of 120000 still show the old frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, MinimiseContract, ::testing::ValuesIn(SessionsThatMinimise()),
+                         SessionName);
+
+} // namespace

@@ -1,0 +1,173 @@
+// The event policy every backend shares: which handler calls a sequence of
+// notes gives, whatever display system the notes come from.
+#include "toolkit/window_events.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> calls;
+
+void RecordResize(int width, int height)
+{
+    calls.push_back("reshape " + std::to_string(width) + " " + std::to_string(height));
+}
+
+void RecordPaint(void)
+{
+    calls.push_back("paint");
+}
+
+// Also on standard error, where a death test can see it.
+void RecordClose(void)
+{
+    calls.push_back("close");
+    std::fputs("window closed\n", stderr);
+}
+
+using Calls = std::vector<std::string>;
+
+// A run as X11 and Win32 have it: damage is reported by the display system,
+// and the window is not shown until its first damage note.
+void BeginReportedDamageRun(int width, int height)
+{
+    calls.clear();
+    BeginWindowEvents({RecordResize, RecordPaint, width, height, false, false, RecordClose});
+}
+
+// A run as Wayland has it: each new size needs a paint by itself.
+void BeginSelfDamageRun(int width, int height)
+{
+    calls.clear();
+    BeginWindowEvents({RecordResize, RecordPaint, width, height, true, true, RecordClose});
+}
+
+TEST(WindowEvents, FirstReshapeComesAtOnceAndThePaintWithTheFirstDamage)
+{
+    BeginReportedDamageRun(250, 250);
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 250 250"}));
+    NoteDamage();
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 250 250", "paint"}));
+    EndWindowEvents();
+
+    BeginSelfDamageRun(250, 250);
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 250 250", "paint"}));
+    EndWindowEvents();
+}
+
+TEST(WindowEvents, ABurstGivesOneReshapePerDistinctSizeAndOnePaint)
+{
+    BeginReportedDamageRun(250, 250);
+    SettleWindowEvents();
+    NoteDamage();
+    SettleWindowEvents();
+    calls.clear();
+
+    // Everything noted between two settles counts once: only the last size.
+    NoteSize(300, 200);
+    NoteDamage();
+    NoteSize(400, 300);
+    NoteDamage();
+    SettleWindowEvents();
+    // The same size again, with no damage: nothing at all.
+    NoteSize(400, 300);
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 400 300", "paint"}));
+    EXPECT_FALSE(SizeChangePending());
+    NoteSize(500, 300);
+    EXPECT_TRUE(SizeChangePending());
+    EndWindowEvents();
+}
+
+TEST(WindowEvents, MinimisedReshapesToZeroAndPaintsOnlyOnceRestored)
+{
+    const struct {
+        const char *name;
+        bool resizeDamages;
+        Calls expected;
+    } cases[] = {
+        {"damage reported", false, {"reshape 0 0", "reshape 250 250", "paint"}},
+        {"damage from size", true, {"reshape 0 0", "reshape 250 250", "paint"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        BeginWindowEvents({RecordResize, RecordPaint, 250, 250, c.resizeDamages, true, nullptr});
+        SettleWindowEvents();
+        calls.clear();
+
+        NoteMinimised(true);
+        NoteDamage(); // uncovered while minimised: nothing to paint yet
+        SettleWindowEvents();
+        EXPECT_FALSE(SizeChangePending()) << "nothing to wait for while minimised";
+        NoteMinimised(false);
+        SettleWindowEvents();
+        EXPECT_EQ(calls, c.expected);
+        EndWindowEvents();
+    }
+}
+
+TEST(WindowEvents, AHiddenWindowWaitsForItsNextDamage)
+{
+    BeginReportedDamageRun(250, 250);
+    SettleWindowEvents();
+    NoteDamage();
+    NoteHidden();
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 250 250"}));
+    NoteDamage();
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 250 250", "paint"}));
+    EndWindowEvents();
+}
+
+TEST(WindowEvents, NothingIsCalledOnceACloseIsAskedOrTheRunHasEnded)
+{
+    BeginReportedDamageRun(250, 250);
+    SettleWindowEvents();
+    NoteCloseRequest();
+    EXPECT_TRUE(CloseRequested());
+    NoteSize(400, 300);
+    NoteDamage();
+    SettleWindowEvents();
+    EndWindowEvents();
+    NoteDamage();
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 250 250"}));
+}
+
+TEST(WindowEvents, EachRunStartsAfresh)
+{
+    BeginReportedDamageRun(400, 300);
+    SettleWindowEvents();
+    NoteMinimised(true);
+    NoteCloseRequest();
+    EndWindowEvents();
+
+    // The same size as the last run delivered is still the first reshape of
+    // this one, and nothing of the last run's state is left.
+    BeginReportedDamageRun(400, 300);
+    EXPECT_FALSE(CloseRequested());
+    EXPECT_FALSE(Minimised());
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 400 300"}));
+    EndWindowEvents();
+}
+
+TEST(WindowEvents, EscapeClosesTheWindowAndEndsWithStatusZero)
+{
+    BeginReportedDamageRun(250, 250);
+    EXPECT_EXIT(NoteEscape(), ::testing::ExitedWithCode(0), "window closed");
+    EndWindowEvents();
+}
+
+} // namespace
