@@ -123,6 +123,10 @@ void RunWin32MainLoop(ResizeHandler resize, DisplayHandler display)
         Dispatch(message);
     }
 
+    // The quit that WM_CLOSE posted is still queued when the loop stopped
+    // first; left there, it would end the next message loop (a later
+    // window's, or a message box's) at once.
+    PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     closeTarget.store(nullptr);
     EndWindowEvents();
     CloseWin32Window();
