@@ -1,12 +1,12 @@
 // The Windows builds, 32-bit and 64-bit, run under Wine on a display of each
 // test's own: the program's window, its picture and its ways out, the
-// toolkit's handler calls through its probe, what the programs import, and
-// the packages. A 32-bit program under a Wine without its 32-bit half "runs"
-// with status 0 and shows nothing, so every case looks at the window or at
-// what was printed, never at the status alone.
+// fallback to a double-buffered format, what the programs import (the
+// toolkit's contract runs on their probes in the contract suite). A 32-bit program under a Wine
+// without its 32-bit half "runs" with status 0 and shows nothing, so every case looks at the window
+// or at what was printed, never at the status alone.
 #include "tests/support/cube_picture.h"
-#include "tests/support/png_reader.h"
 #include "tests/support/program_run.h"
+#include "tests/support/snapshot_frame.h"
 #include "tests/support/wine_session.h"
 
 #include <X11/keysym.h>
@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
-
-using Lines = std::vector<std::string>;
 
 namespace
 {
@@ -47,40 +45,13 @@ bool FileExists(const std::string &path)
     return access(path.c_str(), R_OK) == 0;
 }
 
-// What the snapshot tool renders at this size.
-Image SnapshotPicture(int width, int height)
-{
-    std::string path =
-        ::testing::TempDir() + "halvenor-windows-compare." + std::to_string(getpid()) + ".png";
-    Child snapshot = StartChild(
-        {HALVENOR_SNAPSHOT, path, std::to_string(width) + "x" + std::to_string(height)}, "");
-    EXPECT_EQ(ExitCode(snapshot, kTimeoutMs), 0) << snapshot.errText;
-    Image rendered;
-    EXPECT_TRUE(ReadPng(path, &rendered));
-    std::remove(path.c_str());
-    return rendered;
-}
-
-int PixelsDiffering(const Image &a, const Image &b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            Pixel p = a.At(x, y), q = b.At(x, y);
-            differing += p.red != q.red || p.green != q.green || p.blue != q.blue;
-        }
-    return differing;
-}
-
 // Waits until the window shows exactly this picture; the number of pixels
 // that still differ otherwise (-1: never the right size).
 int WaitForPicture(Display *display, Window window, const Image &expected)
 {
     int differing = -1;
     for (int waited = 0; waited < kTimeoutMs && differing != 0; waited += 50) {
-        Image shown = CaptureWindow(display, window);
-        if (shown.width == expected.width && shown.height == expected.height)
-            differing = PixelsDiffering(shown, expected);
+        differing = PixelsDiffering(CaptureWindow(display, window), expected);
         if (differing != 0)
             Pause(50);
     }
@@ -97,23 +68,6 @@ std::string RunCommand(const std::string &command)
         pclose(pipe);
     }
     return output;
-}
-
-// Wine paints a second time when the X server exposes the window after the
-// window manager has mapped, restored or resized it (the reference program gets the
-// same second WM_PAINT; Windows itself sends one). That repaint, and only
-// one, is dropped; a third paint in a row is a fault of the program.
-Lines WithoutWineRepaints(const Lines &lines)
-{
-    Lines kept;
-    int paintsInARow = 0;
-    for (const std::string &line : lines) {
-        paintsInARow = line == "paint" ? paintsInARow + 1 : 0;
-        EXPECT_LE(paintsInARow, 2) << "painted three times in a row";
-        if (paintsInARow != 2)
-            kept.push_back(line);
-    }
-    return kept;
 }
 
 class WindowsTest : public ::testing::TestWithParam<WindowsBuild>
@@ -153,42 +107,11 @@ class WindowsTest : public ::testing::TestWithParam<WindowsBuild>
 
     void OpenHalvenor() { Open(BuildFile("app/halvenor.exe"), "Halvenor"); }
 
-    // The probe, past its start-up reshape and paint.
-    void OpenProbe()
-    {
-        Open(BuildFile("tests/toolkit_probe.exe"), "Toolkit probe");
-        taken = 0;
-        Settle(2);
-        taken = WineOutputLines(program).size();
-    }
-
-    void Settle(size_t expected)
-    {
-        WaitForWineOutputLines(program, taken + expected, kTimeoutMs);
-        SettleWineOutput(program, kQuietMs, kTimeoutMs);
-    }
-
-    Lines NewLines()
-    {
-        Lines all = WineOutputLines(program);
-        Lines fresh(all.begin() + static_cast<long>(taken), all.end());
-        taken = all.size();
-        return fresh;
-    }
-
-    Lines After(void (*action)(Display *, Window), size_t expected)
-    {
-        action(session.x, window);
-        Settle(expected);
-        return NewLines();
-    }
-
     bool ProgramRuns() { return program.pid > 0 && WineExitCode(program, 0) == -1; }
 
     WineSession session;
     WineProgram program;
     Window window = 0;
-    size_t taken = 0;
 };
 
 void PrintTo(const WindowsBuild &build, std::ostream *out)
@@ -233,7 +156,7 @@ TEST_P(WindowsTest, ShowsWhatTheSnapshotToolRendersAtStartAndAfterAResize)
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         ResizeWindow(session.x, window, size[0], size[1]);
         ASSERT_TRUE(WaitForClientSize(session.x, window, size[0], size[1], kTimeoutMs));
-        EXPECT_EQ(WaitForPicture(session.x, window, SnapshotPicture(size[0], size[1])), 0);
+        EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(size[0], size[1])), 0);
     }
     EXPECT_TRUE(ProgramRuns());
 }
@@ -254,72 +177,7 @@ TEST_P(WindowsTest, At192DpiOpensA500x500ClientWithTheFullSizeFrame)
     EXPECT_GT(client.y, 200);
     EXPECT_LT(client.x, 230);
     EXPECT_LT(client.y, 280);
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotPicture(500, 500)), 0);
-}
-
-TEST_P(WindowsTest, ProbeReshapesOnceBeforeItsOnePaint)
-{
-    StartSession();
-    OpenProbe();
-    EXPECT_EQ(WithoutWineRepaints(WineOutputLines(program)), (Lines{"reshape 250 250", "paint"}))
-        << program.errText;
-    // The pixel format asked for: single-buffered, 16 depth bits.
-    EXPECT_NE(program.errText.find("surface single-buffered, 16 depth bits"), std::string::npos)
-        << program.errText;
-}
-
-TEST_P(WindowsTest, ProbeMinimisedReshapesToZeroAndRestoredReshapesAndPaints)
-{
-    StartSession();
-    OpenProbe();
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        SCOPED_TRACE(cycle);
-        ASSERT_EQ(After(MinimiseWindow, 1), (Lines{"reshape 0 0"}));
-        ASSERT_EQ(WithoutWineRepaints(After(RestoreWindow, 2)),
-                  (Lines{"reshape 250 250", "paint"}));
-    }
-}
-
-TEST_P(WindowsTest, ProbeBurstOfSizesPaintsOnlyTheFinalSize)
-{
-    StartSession();
-    OpenProbe();
-    for (int width = 260; width <= 450; width += 10)
-        ResizeWindow(session.x, window, width, 300);
-    Settle(2);
-    ExpectBurstOutcome(WithoutWineRepaints(NewLines()), "reshape 450 300");
-}
-
-TEST_P(WindowsTest, ProbeOtherKeysAndTheMouseMakeNoHandlerCall)
-{
-    StartSession();
-    OpenProbe();
-    // 100 keys that are neither Escape nor a system key (F10 and Alt would
-    // open the window menu).
-    std::vector<std::pair<unsigned long, std::vector<unsigned long>>> keys;
-    for (unsigned long key = XK_a; key <= XK_z; ++key) {
-        keys.push_back({key, {}});
-        keys.push_back({key, {XK_Shift_L}});
-    }
-    for (unsigned long key = XK_0; key <= XK_9; ++key)
-        keys.push_back({key, {}});
-    for (unsigned long key :
-         {XK_F1, XK_F2, XK_F3, XK_F4, XK_F5, XK_F6, XK_F7, XK_F8, XK_F9, XK_F11, XK_F12})
-        keys.push_back({key, {}});
-    for (unsigned long key :
-         {XK_space,     XK_Return,     XK_Tab,        XK_BackSpace, XK_Left,        XK_Right,
-          XK_Up,        XK_Down,       XK_Home,       XK_End,       XK_Prior,       XK_Next,
-          XK_Insert,    XK_Delete,     XK_minus,      XK_equal,     XK_bracketleft, XK_bracketright,
-          XK_semicolon, XK_apostrophe, XK_grave,      XK_backslash, XK_comma,       XK_period,
-          XK_slash,     XK_KP_Add,     XK_KP_Subtract})
-        keys.push_back({key, {}});
-    ASSERT_EQ(keys.size(), 100u);
-    for (const auto &[key, modifiers] : keys)
-        PressKeyWith(session.x, window, key, modifiers);
-    UseMouse(session.x, window);
-    Settle(0);
-    EXPECT_EQ(NewLines(), Lines{});
-    EXPECT_TRUE(ProgramRuns()) << program.errText;
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(500, 500)), 0);
 }
 
 TEST_P(WindowsTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
@@ -390,10 +248,10 @@ TEST_P(WindowsTest, WithOnlyDoubleBufferedFormatsShowsTheSamePicture)
     program = StartWineProgram(session, BuildFile("app/halvenor.exe"), {}, {preload});
     window = WaitForWindow(session.x, "Halvenor", kTimeoutMs);
     ASSERT_NE(window, 0u) << program.errText;
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotPicture(250, 250)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(250, 250)), 0);
     ResizeWindow(session.x, window, 400, 300);
     ASSERT_TRUE(WaitForClientSize(session.x, window, 400, 300, kTimeoutMs));
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotPicture(400, 300)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(400, 300)), 0);
 }
 
 TEST_P(WindowsTest, WithoutGlxShowsTheErrorBoxAndEndsWithStatusOne)

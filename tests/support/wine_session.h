@@ -3,6 +3,7 @@
 // user would give it.
 #pragma once
 
+#include "tests/support/child_process.h"
 #include "tests/support/private_display.h"
 #include "tests/support/x_session.h"
 
@@ -11,14 +12,17 @@
 #include <vector>
 
 struct WineSession {
-    std::string prefix;     // this session's copy of the run's prefix
-    PrivateDisplay display; // Xvfb with openbox, or as the options asked
-    Display *x = nullptr;   // the test's own connection to it
+    std::string prefix;        // this session's copy of the run's prefix
+    PrivateDisplay display;    // Xvfb with openbox, or as the options asked
+    Display *x = nullptr;      // the test's own connection to it
+    std::vector<pid_t> relays; // see StartWineChild
 };
 
 // Copies the run's prefix of this kind ("base", or "dpi192" for 192 DPI;
-// the wine_prefix fixture made them), starts its wineserver and a display
-// with these x_display.sh options. Fails the test when any of it is missing.
+// the wine_prefix fixture made them), starts a display with these
+// x_display.sh options, the prefix's wineserver and its services (with their
+// output nowhere: they outlive the programs that would otherwise start
+// them). Fails the test when any of it is missing.
 void StartWineSession(WineSession &session, const char *kind,
                       const std::vector<std::string> &displayOptions = {});
 // Ends the prefix's wineserver (and with it every Wine process in it), the
@@ -37,6 +41,11 @@ struct WineProgram {
 WineProgram StartWineProgram(const WineSession &session, const std::string &program,
                              const std::vector<std::string> &arguments = {},
                              const std::vector<std::string> &environment = {});
+
+// The program as a Child whose output comes through pipes, as the suites
+// that follow a Child read it, with the carriage returns of the Windows
+// console's line ends left out on the way.
+Child StartWineChild(WineSession &session, const std::string &program);
 
 // Rereads the output files.
 void ReadWineOutput(WineProgram &program);
