@@ -32,6 +32,19 @@ static BOOL WINAPI AskToClose(DWORD event)
     return TRUE;
 }
 
+// Lets the display system hand over what it is still bringing, for as long
+// as more arrives, so that one paint covers it all: under Wine, the X
+// server's Expose of a window just shown or grown, and the rest of a burst
+// of sizes, each a moment later. (What comes is handled by the window
+// procedure, or waits in the queue.) The bound keeps a stream of unrelated
+// input from holding the paint back.
+static void TakeInWhatFollows(void)
+{
+    for (int check = 0; check < 100; ++check)
+        if (MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0) != WAIT_OBJECT_0)
+            return;
+}
+
 LRESULT CALLBACK HandleWin32Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -51,6 +64,9 @@ LRESULT CALLBACK HandleWin32Message(HWND window, UINT message, WPARAM wParam, LP
         // CS_HREDRAW | CS_VREDRAW bring one after every change of size, so
         // settling here also serves the system's own loop while a border is
         // dragged. EndPaint validates the window: no WM_PAINT repeats.
+        // A new size seldom comes alone.
+        if (SizeChangePending())
+            TakeInWhatFollows();
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
         NoteDamage();
@@ -103,9 +119,8 @@ void RunWin32MainLoop(ResizeHandler resize, DisplayHandler display)
     closeTarget.store(shown->window);
     SetConsoleCtrlHandler(AskToClose, TRUE);
 
-    // Lets the display system hand over what showing the window has brought
-    // by now, before the first paint, so that it covers that too.
-    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
+    // (What showing the window has brought joins the first paint.)
+    TakeInWhatFollows();
     SettleWindowEvents();
     MSG message;
     while (!CloseRequested()) {
