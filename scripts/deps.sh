@@ -27,6 +27,18 @@ else
     exit 1
 fi
 
+# Packages named NAME:i386 (wine32 and its 32-bit libraries) come from
+# Debian's i386 architecture, which a bare amd64 system lacks.
+case "$missing" in
+    *:i386*)
+        if [ "$(dpkg --print-architecture)" != i386 ] &&
+            ! dpkg --print-foreign-architectures | grep -qx i386; then
+            echo "deps.sh: adding Debian's i386 architecture for wine32"
+            $sudo dpkg --add-architecture i386
+        fi
+        ;;
+esac
+
 echo "deps.sh: installing$missing"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
 # shellcheck disable=SC2086

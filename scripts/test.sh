@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs what is missing, checks the formatting, then builds and runs every
-# test: once in the release build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting, cross-builds the Windows
+# programs and their packages, then builds and runs every test: once in the
+# release build (which runs the Windows programs under Wine too) and once
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,13 @@ sources=$(find app render toolkit snapshot tests bench -name '*.cpp' -o -name '*
 clang-format --dry-run --Werror $sources
 
 jobs=$(nproc)
+for preset in windows-i686 windows-x86_64; do
+    echo "== $preset build"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    cmake --build --preset "$preset" --target package
+done
+
 for preset in release sanitize; do
     echo "== $preset build"
     cmake --preset "$preset"

@@ -19,7 +19,8 @@ namespace
 
 // Every display system the contract runs on; CMake runs each one's tests
 // (those named after it) under its own fixture.
-const SessionKind *const kSessions[] = {&kX11Session, &kWaylandSession};
+const SessionKind *const kSessions[] = {&kX11Session, &kWaylandSession, &kWineI686Session,
+                                        &kWineX8664Session};
 
 // Long enough for the server, the window manager and the program to pass
 // every consequence of an action along.
@@ -190,6 +191,8 @@ TEST_P(ToolkitContract, CloseRequestsReturnFromTheLoopAndEndWithStatusZero)
     } ways[] = {{"close box", 0}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
+        if (way.signal == SIGTERM && !GetParam()->terminateSignalCloses)
+            continue;
         if (probe().pid < 0) {
             ASSERT_NO_FATAL_FAILURE(StartProbe());
         }

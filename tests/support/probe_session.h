@@ -69,6 +69,9 @@ struct SessionKind {
     bool canMinimise;
     // A session on the display that the CTest fixture started.
     std::unique_ptr<ProbeSession> (*open)();
+    // Whether SIGTERM is a close request there: Windows has no SIGTERM, and
+    // Wine ends a program on it as Windows ends one from outside.
+    bool terminateSignalCloses = true;
 };
 
 // X11 under the window manager of the x_display fixture (openbox, or mutter
@@ -77,3 +80,7 @@ extern const SessionKind kX11Session;
 // Wayland on the wayland_compositor fixture's headless sway, through
 // swaymsg, grim and a virtual keyboard.
 extern const SessionKind kWaylandSession;
+// Windows: the 32-bit and the 64-bit build's probe under Wine, each session
+// on a display and a copy of the wine_prefix fixture's prefix of its own.
+extern const SessionKind kWineI686Session;
+extern const SessionKind kWineX8664Session;
