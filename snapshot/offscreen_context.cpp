@@ -1,5 +1,6 @@
 // The offscreen context, and the present operation for frames drawn in it.
 #include "snapshot/offscreen_context.h"
+#include "toolkit/context_start.h"
 #include "toolkit/egl/egl_context.h"
 #include "toolkit/toolkit.h"
 
@@ -66,9 +67,7 @@ OffscreenResult OpenOffscreenContext(const char *who, int width, int height)
         return TooLarge(who, width, height, maxViewport[0], maxViewport[1]);
 
     // The state a new window's context starts in.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetInitialContextState();
     return OFFSCREEN_OK;
 }
 
