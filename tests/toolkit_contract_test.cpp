@@ -113,11 +113,26 @@ TEST_P(ToolkitContract, StartUpReshapesOnceThenPaintsOnce)
 
 TEST_P(ToolkitContract, EachSizeChangeReshapesAndPaintsOnce)
 {
-    const int sizes[][2] = {{400, 300}, {120, 500}, {1, 1}, {250, 250}};
+    // 1 x 1 is below what a window with a caption keeps on Windows, which
+    // holds room for its buttons: there the reshape is to the size it keeps.
+    const struct {
+        int width, height;
+        bool mayKeepAMinimum;
+    } sizes[] = {{400, 300, false}, {120, 500, false}, {1, 1, true}, {250, 250, false}};
     for (const auto &size : sizes) {
-        session->Resize(size[0], size[1]);
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        session->Resize(size.width, size.height);
         Settle(2);
-        std::string reshape = "reshape " + std::to_string(size[0]) + " " + std::to_string(size[1]);
+        Image shown = session->Capture();
+        if (size.mayKeepAMinimum) {
+            EXPECT_GE(shown.width, size.width);
+            EXPECT_GE(shown.height, size.height);
+        } else {
+            EXPECT_EQ(shown.width, size.width);
+            EXPECT_EQ(shown.height, size.height);
+        }
+        std::string reshape =
+            "reshape " + std::to_string(shown.width) + " " + std::to_string(shown.height);
         EXPECT_EQ(NewLines(), (Lines{reshape, "paint"}));
     }
 }

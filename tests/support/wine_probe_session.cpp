@@ -68,16 +68,9 @@ class WineProbeSession : public ProbeSession
 
     bool CoverAndUncover() override
     {
-        // Wine draws in a child of its window, which is what the server
-        // exposes (no compositing manager here); Wine turns that into a
-        // WM_PAINT.
-        Window root = 0, parent = 0, *children = nullptr, drawn = window;
-        unsigned count = 0;
-        if (XQueryTree(wine.x, window, &root, &parent, &children, &count) && count > 0)
-            drawn = children[0];
-        if (children)
-            XFree(children);
-        bool exposed = ::CoverAndUncover(wine.x, drawn);
+        // No compositing manager here: the server exposes the window Wine
+        // draws in, and Wine turns that into a WM_PAINT.
+        bool exposed = ::CoverAndUncover(wine.x, ClientArea());
         EXPECT_TRUE(exposed);
         return exposed;
     }
@@ -122,10 +115,23 @@ class WineProbeSession : public ProbeSession
         UseMouse(wine.x, window);
     }
 
-    Image Capture() override { return CaptureWindow(wine.x, window); }
+    Image Capture() override { return CaptureWindow(wine.x, ClientArea()); }
     bool WindowShown() override { return WindowIsViewable(wine.x, window); }
 
   private:
+    // Wine draws in a child of its window: the Win32 client area, which
+    // keeps the size Windows allows when the window manager asks for less.
+    Window ClientArea()
+    {
+        Window root = 0, parent = 0, *children = nullptr, drawn = window;
+        unsigned count = 0;
+        if (XQueryTree(wine.x, window, &root, &parent, &children, &count) && count > 0)
+            drawn = children[0];
+        if (children)
+            XFree(children);
+        return drawn;
+    }
+
     std::string probePath;
     WineSession wine;
     Window window = 0u;
