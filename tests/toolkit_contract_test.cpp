@@ -117,14 +117,14 @@ TEST_P(ToolkitContract, EachSizeChangeReshapesAndPaintsOnce)
     // holds room for its buttons: there the reshape is to the size it keeps.
     const struct {
         int width, height;
-        bool mayKeepAMinimum;
+        bool belowAKeptMinimum;
     } sizes[] = {{400, 300, false}, {120, 500, false}, {1, 1, true}, {250, 250, false}};
     for (const auto &size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         session->Resize(size.width, size.height);
         Settle(2);
         Image shown = session->Capture();
-        if (size.mayKeepAMinimum) {
+        if (size.belowAKeptMinimum && GetParam()->keepsAMinimumSize) {
             EXPECT_GE(shown.width, size.width);
             EXPECT_GE(shown.height, size.height);
         } else {

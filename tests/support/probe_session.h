@@ -72,6 +72,9 @@ struct SessionKind {
     // Whether SIGTERM is a close request there: Windows has no SIGTERM, and
     // Wine ends a program on it as Windows ends one from outside.
     bool terminateSignalCloses = true;
+    // Whether a window with a caption keeps a smallest size of its own, as
+    // Windows keeps room for the caption's buttons.
+    bool keepsAMinimumSize = false;
 };
 
 // X11 under the window manager of the x_display fixture (openbox, or mutter
