@@ -3,6 +3,7 @@
 // compositor goes away, and keeps SDL and libdecor out of the normal run.
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
+#include "tests/support/sway_window_test.h"
 #include "tests/support/waiting.h"
 #include "tests/support/wayland_session.h"
 
@@ -50,50 +51,15 @@ bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
     });
 }
 
-class WaylandBackendTest : public ::testing::Test
+class WaylandBackendTest : public SwayWindowTest
 {
   protected:
-    void SetUp() override { ASSERT_TRUE(SharedCompositor(sway)) << "run the tests through ctest"; }
-
-    void TearDown() override
-    {
-        StopChild(child);
-        StopKeyboard(keyboard);
-        SwayCommand(sway, "output HEADLESS-1 scale 1");
-    }
-
-    void Start(const std::string &path, const char *title)
-    {
-        child = StartChild({path}, "", ClientEnvironment(sway));
-        ASSERT_TRUE(WaitForTitle(sway, title, true, kTimeoutMs)) << child.errText;
-    }
-
-    // Waits until the window's corner of the output shows exactly the
-    // expected frame (its size in pixels; the window's in logical units).
-    void ExpectShows(const Image &expected, int width, int height)
-    {
-        Image shown;
-        WaitUntil(
-            [&] {
-                shown = CaptureCorner(sway, width, height);
-                return PixelsDiffering(shown, expected) == 0;
-            },
-            kTimeoutMs);
-        ASSERT_EQ(shown.width, expected.width);
-        ASSERT_EQ(shown.height, expected.height);
-        EXPECT_EQ(PixelsDiffering(shown, expected), 0);
-    }
-
     Lines SettledLines(size_t expected)
     {
         WaitForOutputLines(child, expected, kTimeoutMs);
         SettleChild(child, kQuietMs, kTimeoutMs);
         return OutputLines(child);
     }
-
-    Compositor sway;
-    VirtualKeyboard keyboard;
-    Child child;
 };
 
 // The buffer follows the output's scale while the program runs: every
