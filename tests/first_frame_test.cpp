@@ -7,13 +7,12 @@
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
+#include "tests/support/waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 using Lines = std::vector<std::string>;
@@ -69,9 +68,7 @@ void ExpectExactFirstFrames(Display *display, const std::string &displayName, Bu
             << client.height;
         StopChild(program);
         // The next start must find a new window, not this one going away.
-        for (int waited = 0; waited < kTimeoutMs && WaitForWindow(display, "Halvenor", 1);
-             waited += 20)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WaitUntil([&] { return WaitForWindow(display, "Halvenor", 1) == 0; }, kTimeoutMs);
     }
 }
 

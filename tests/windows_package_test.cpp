@@ -3,15 +3,14 @@
 // leaving nothing of it behind.
 #include "tests/support/cube_picture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/waiting.h"
 #include "tests/support/wine_session.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -157,14 +156,14 @@ TEST_P(WindowsPackageTest, InstallsSilentlyRunsAndUninstallsCleanly)
     // The uninstaller copies itself away and runs the copy, which it does
     // not wait for: the files going is the sign that it has finished.
     EXPECT_EQ(RunToEnd(uninstallers[0], {"/S"}), 0) << program.errText;
-    bool gone = false;
-    for (int waited = 0; waited < kTimeoutMs && !gone; waited += 100) {
-        gone = !fs::exists(installed[0]) && !fs::exists(uninstallers[0]);
-        for (const fs::path &link : shortcuts)
-            gone = gone && !fs::exists(link);
-        if (!gone)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    bool gone = WaitUntil(
+        [&] {
+            bool left = fs::exists(installed[0]) || fs::exists(uninstallers[0]);
+            for (const fs::path &link : shortcuts)
+                left = left || fs::exists(link);
+            return !left;
+        },
+        kTimeoutMs);
     EXPECT_TRUE(gone) << "the uninstaller left the program, itself or the shortcut behind";
     EXPECT_FALSE(fs::exists(folder)) << folder << " is still there";
 }

@@ -7,14 +7,13 @@
 #include "tests/support/cube_picture.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
+#include "tests/support/waiting.h"
 #include "tests/support/wine_session.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <unistd.h>
 
 namespace
@@ -35,11 +34,6 @@ const WindowsBuild kBuilds[] = {
     {"x86_64", HALVENOR_WINDOWS_X86_64_DIR},
 };
 
-void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 bool FileExists(const std::string &path)
 {
     return access(path.c_str(), R_OK) == 0;
@@ -50,11 +44,12 @@ bool FileExists(const std::string &path)
 int WaitForPicture(Display *display, Window window, const Image &expected)
 {
     int differing = -1;
-    for (int waited = 0; waited < kTimeoutMs && differing != 0; waited += 50) {
-        differing = PixelsDiffering(CaptureWindow(display, window), expected);
-        if (differing != 0)
-            Pause(50);
-    }
+    WaitUntil(
+        [&] {
+            differing = PixelsDiffering(CaptureWindow(display, window), expected);
+            return differing == 0;
+        },
+        kTimeoutMs);
     return differing;
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/wine_session.h"
+#include "tests/support/waiting.h"
 
 // GoogleTest before Xlib, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
@@ -15,13 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-static void Pause(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 static long long NowMs()
 {
@@ -273,10 +268,7 @@ std::vector<std::string> WineOutputLines(WineProgram &program)
 
 bool WaitForWineOutputLines(WineProgram &program, size_t count, int timeoutMs)
 {
-    long long end = NowMs() + timeoutMs;
-    while (WineOutputLines(program).size() < count && NowMs() < end)
-        Pause(20);
-    return WineOutputLines(program).size() >= count;
+    return WaitUntil([&] { return WineOutputLines(program).size() >= count; }, timeoutMs);
 }
 
 void SettleWineOutput(WineProgram &program, int quietMs, int timeoutMs)
@@ -322,18 +314,7 @@ void StopWineProgram(WineProgram &program)
 
 double ProcessCpuSeconds(pid_t pid)
 {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    std::getline(file, stat);
-    // The fields after the command name, which may hold spaces; utime and
-    // stime are the 14th and 15th of the line.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i >= 14)
-            ticks += std::atof(field.c_str());
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(CpuTicks(pid)) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 void ActivateWindow(Display *display, Window window)
