@@ -229,6 +229,22 @@ static bool SetUpSurface(unsigned mode)
     return true;
 }
 
+// Started from a shortcut, the program comes with the console window that
+// Windows opens for it, which can come up in front of the cube's window and
+// hide it: the window the user asked for goes in front. The shortcut starts
+// the console minimised, and Windows may take that as the first showing's
+// state of this window too: it is shown restored.
+static void BringToFront(HWND window)
+{
+    DWORD attached[2];
+    HWND console = GetConsoleWindow();
+    if (console && GetConsoleProcessList(attached, 2) == 1)
+        ShowWindow(console, SW_SHOWMINNOACTIVE);
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
 static bool OpenWin32Window(const WindowRequest &request)
 {
     std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
@@ -258,6 +274,7 @@ static bool OpenWin32Window(const WindowRequest &request)
     // what the map brings (under Wine, the X server's first Expose) joins the
     // first paint instead of asking for another.
     ShowWindow(current.window, SW_SHOW);
+    BringToFront(current.window);
     current.dc = GetDC(current.window);
     if (!current.dc)
         return GiveUp("cannot open the window: it has no device context", SayFailed("GetDC"),
