@@ -142,16 +142,7 @@ fs::path Package(const WindowsPackage &package, const std::string &suffix)
 // One file of the ZIP, read through unzip.
 std::string ZipMember(const fs::path &zip, const std::string &name)
 {
-    std::string command = std::string(UNZIP) + " -p '" + zip.string() + "' '*/" + name + "'";
-    FILE *output = popen(command.c_str(), "r");
-    std::string text;
-    if (!output)
-        return text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, output)) > 0;)
-        text.append(buffer, n);
-    pclose(output);
-    return text;
+    return RunCommand(std::string(UNZIP) + " -p '" + zip.string() + "' '*/" + name + "'");
 }
 
 // What a Windows user opens, read from the packages without running them.
@@ -389,9 +380,10 @@ TEST_P(WindowsPackageTest, InstallsSilentlyRunsAndUninstallsCleanly)
     // it is minimised.
     const int kConsoleWaitMs = 5000;
     Window console = WaitForWindow(session.x, WindowsPath(installed[0]).c_str(), kConsoleWaitMs);
-    if (console != 0)
+    if (console != 0) {
         EXPECT_TRUE(WaitForMinimised(session.x, console, kTimeoutMs))
             << "the console is not minimised";
+    }
     bool inFront = WaitUntil(
         [&] {
             WindowProperty active =
