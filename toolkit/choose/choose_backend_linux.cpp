@@ -42,7 +42,7 @@ const ToolkitBackend *ChooseBackend(const char *title)
     case CHOICE_WAYLAND:
         return ConnectWayland(title);
     case CHOICE_NO_DISPLAY:
-        ReportNoDisplay(title, "DISPLAY is not set");
+        ReportUnreachableDisplay(title, "DISPLAY");
         return nullptr;
     case CHOICE_UNKNOWN_SYSTEM:
         return RefuseUnknownSystem(title);
