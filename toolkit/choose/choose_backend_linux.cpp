@@ -21,6 +21,17 @@ static const ToolkitBackend *RefuseUnknownSystem(const char *title)
     return nullptr;
 }
 
+const ToolkitBackend *RefuseLeftOutSystem(const char *title, const char *system, const char *option,
+                                          const char *advice)
+{
+    char what[128], why[128];
+    std::snprintf(what, sizeof what, "cannot open the window: this build has no %s support",
+                  system);
+    std::snprintf(why, sizeof why, "it was built with %s=OFF", option);
+    ReportOpenFailure(title, what, why, advice, LINE_ONLY);
+    return nullptr;
+}
+
 const ToolkitBackend *ChooseBackend(const char *title)
 {
     const char *waylandDisplay = kWaylandBuilt ? std::getenv("WAYLAND_DISPLAY") : nullptr;

@@ -9,6 +9,11 @@
 const ToolkitBackend *ConnectX11(const char *title);
 const ToolkitBackend *ConnectWayland(const char *title);
 
+// For the absent_ files: reports that this build left the display system
+// out (option names the build option), and gives the advice.
+const ToolkitBackend *RefuseLeftOutSystem(const char *title, const char *system, const char *option,
+                                          const char *advice);
+
 // Whether this build has the Wayland backend: without it a Wayland desktop's
 // WAYLAND_DISPLAY does not put Wayland first.
 extern const bool kWaylandBuilt;
