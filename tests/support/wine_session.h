@@ -1,6 +1,6 @@
 // Running a Windows program under Wine for a test: a prefix copy and an X
-// display of the test's own, the program's output in files, and the input a
-// user would give it.
+// display of the test's own, the program as a Child whose output the test
+// follows, and the input a user would give it.
 #pragma once
 
 #include "tests/support/child_process.h"
