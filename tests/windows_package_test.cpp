@@ -224,28 +224,28 @@ class WineInstallationFixture
     void Start(const char *prefix) { StartWineSession(session, prefix); }
     void Stop()
     {
-        StopWineProgram(program);
+        StopChild(program);
         StopWineSession(session);
     }
 
     // Runs the program, checks its picture and closes it as a user would.
     void RunAndClose(const fs::path &exe)
     {
-        program = StartWineProgram(session, exe.string());
+        program = StartWineChild(session, exe.string());
         Window window = WaitForWindow(session.x, "Halvenor", kTimeoutMs);
-        ReadWineOutput(program);
+        ReadChild(program, 0);
         ASSERT_NE(window, 0u) << exe << " showed no window: " << program.errText;
         ExpectCubePicture(WaitForCubePicture(session.x, window, kTimeoutMs));
         CloseWindowByManager(session.x, window);
-        EXPECT_EQ(WineExitCode(program, kTimeoutMs), 0) << program.errText;
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 0) << program.errText;
     }
 
     // Runs a package's program to its end, as the user would from a file
     // manager.
     int RunToEnd(const fs::path &exe, const std::vector<std::string> &arguments)
     {
-        program = StartWineProgram(session, exe.string(), arguments);
-        return WineExitCode(program, kTimeoutMs);
+        program = StartWineChild(session, exe.string(), arguments);
+        return ExitCode(program, kTimeoutMs);
     }
 
     fs::path DriveC() { return fs::path(session.prefix) / "drive_c"; }
@@ -262,11 +262,11 @@ class WineInstallationFixture
     // of the key and the values under it, or "" when there is no such key.
     std::string RegistryKey(const std::string &key)
     {
-        WineProgram query =
-            StartWineProgram(session, (DriveC() / "windows" / "system32" / "reg.exe").string(),
-                             {"query", key, "/s"});
-        int status = WineExitCode(query, kTimeoutMs);
-        ReadWineOutput(query);
+        Child query =
+            StartWineChild(session, (DriveC() / "windows" / "system32" / "reg.exe").string(),
+                           {"query", key, "/s"});
+        int status = ExitCode(query, kTimeoutMs);
+        ReadChild(query, 0);
         return status == 0 ? query.outText : "";
     }
 
@@ -283,7 +283,7 @@ class WineInstallationFixture
     }
 
     WineSession session;
-    WineProgram program;
+    Child program;
 };
 
 class WindowsPackageTest : public WineInstallationFixture,
@@ -369,9 +369,9 @@ TEST_P(WindowsPackageTest, InstallsSilentlyRunsAndUninstallsCleanly)
     const unsigned char kShowMinimised = 2, kShowMinNoActive = 7;
     EXPECT_TRUE(showCommand == kShowMinimised || showCommand == kShowMinNoActive)
         << "the shortcut shows the console with ShowWindow's " << int(showCommand);
-    WineProgram start =
-        StartWineProgram(session, (DriveC() / "windows" / "system32" / "start.exe").string(),
-                         {WindowsPath(shortcuts[0])});
+    Child start =
+        StartWineChild(session, (DriveC() / "windows" / "system32" / "start.exe").string(),
+                       {WindowsPath(shortcuts[0])});
     Window window = WaitForWindow(session.x, "Halvenor", kTimeoutMs);
     ASSERT_NE(window, 0u) << "the shortcut showed no window";
     ExpectCubePicture(WaitForCubePicture(session.x, window, kTimeoutMs));
@@ -395,7 +395,7 @@ TEST_P(WindowsPackageTest, InstallsSilentlyRunsAndUninstallsCleanly)
     CloseWindowByManager(session.x, window);
     EXPECT_TRUE(
         WaitUntil([&] { return !WindowWithTitleExists(session.x, "Halvenor"); }, kTimeoutMs));
-    StopWineProgram(start);
+    StopChild(start);
 
     // The uninstaller copies itself away and runs the copy, which it does
     // not wait for: the files going is the sign that it has finished.
@@ -439,12 +439,12 @@ TEST_F(WindowsInstallerOn32BitTest, X86_64InstallerRefusesAndInstallsNothing)
 
     // Run by hand, it says why in a box (Wine's msgbox channel shows the
     // box's text), and ends when the box is closed.
-    program = StartWineProgram(session, installer.string(), {}, {"WINEDEBUG=+msgbox"});
+    program = StartWineChild(session, installer.string(), {}, {"WINEDEBUG=+msgbox"});
     Window box = WaitForWindow(session.x, "Halvenor Setup", kTimeoutMs);
     ASSERT_NE(box, 0u) << "no box";
     bool said = WaitUntil(
         [&] {
-            ReadWineOutput(program);
+            ReadChild(program, 0);
             return program.errText.find("MSGBOX_OnInit") != std::string::npos;
         },
         kTimeoutMs);
@@ -456,7 +456,7 @@ TEST_F(WindowsInstallerOn32BitTest, X86_64InstallerRefusesAndInstallsNothing)
             << "the box does not say " << why << ": " << text;
     ActivateWindow(session.x, box);
     PressKeyWith(session.x, box, XK_Return, {});
-    EXPECT_NE(WineExitCode(program, kTimeoutMs), 0);
+    EXPECT_NE(ExitCode(program, kTimeoutMs), 0);
     ExpectNothingOfHalvenor();
 }
 

@@ -1,7 +1,7 @@
 # The Windows packages (cpack, or the "package" target, in a windows-*
 # build): a ZIP and an NSIS installer, each with halvenor.exe, a README.txt
 # written for Windows users and LICENSE.txt, both with Windows line ends.
-# Included from cmake/windows.cmake once app/ has set HALVENOR_ICO.
+# Included from the top CMakeLists.txt once app/ has set HALVENOR_ICO.
 set(windowsPackageDir ${PROJECT_BINARY_DIR}/packaging/windows)
 
 # The holder, for README.txt and the installers' version information.
