@@ -147,11 +147,13 @@ void CommitOwedConfigure(void)
     wayland.commitOwed = false;
 }
 
-// Releases whatever was made so far, then says why the window cannot open.
+// Releases whatever was made so far, then says why the window cannot open;
+// the title is kept apart first, since the release clears the state.
 static bool GiveUp(const char *what, const char *why, const char *advice, FailureShown shown)
 {
+    const char *title = wayland.title;
     CloseWaylandWindow();
-    return ReportOpenFailure(wayland.title, what, why, advice, shown);
+    return ReportOpenFailure(title, what, why, advice, shown);
 }
 
 static bool ReportUnreachableCompositor(const char *title)
