@@ -1,5 +1,6 @@
 // What the native Wayland backend adds: it follows the output's scale while
-// running, opens on a compositor with no seat, ends with one line when the
+// running, opens on a compositor with no seat, takes back its size when
+// restored from maximised or fullscreen, ends with one line when the
 // compositor goes away, and keeps SDL and libdecor out of the normal run.
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
@@ -11,9 +12,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Lines = std::vector<std::string>;
 
@@ -166,6 +171,137 @@ TEST(WaylandWithoutSeat, OpensThePaintedWindowAndClosesWithStatusZero)
     EXPECT_EQ(probe.errText, kProbeSurfaceLine);
     StopChild(probe);
     StopCompositor(weston);
+}
+
+// A window on weston's desktop shell that maximises or goes fullscreen
+// (through the preloaded fixture, as the frame's buttons would) and is then
+// restored, when weston leaves the size to the window (configure 0 x 0).
+class WestonDesktopTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { ASSERT_TRUE(StartCompositor(weston, "weston-desktop")); }
+    void TearDown() override
+    {
+        if (requests)
+            std::fclose(requests);
+        StopChild(child);
+        StopCompositor(weston);
+        if (!requestPipe.empty())
+            unlink(requestPipe.c_str());
+    }
+
+    // Starts the program with the fixture preloaded, and opens the pipe it
+    // takes requests from.
+    void Start(const std::string &path)
+    {
+        requestPipe = weston.runtimeDir + "/toplevel-requests";
+        ASSERT_EQ(mkfifo(requestPipe.c_str(), 0600), 0);
+        std::vector<std::string> environment = ClientEnvironment(weston);
+        environment.push_back("HALVENOR_TOPLEVEL_REQUESTS=" + requestPipe);
+        const char *preloaded = std::getenv("LD_PRELOAD");
+        environment.push_back(std::string("LD_PRELOAD=") + TOPLEVEL_REQUESTS +
+                              (preloaded && *preloaded ? std::string(":") + preloaded : ""));
+        child = StartChild({path}, "", environment);
+        // Opening the pipe for writing fails until the fixture has it open.
+        int end = -1;
+        WaitUntil(
+            [&] {
+                end = open(requestPipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return end >= 0;
+            },
+            kTimeoutMs);
+        ASSERT_GE(end, 0) << "the fixture never read its requests: " << child.errText;
+        fcntl(end, F_SETFL, 0);
+        requests = fdopen(end, "w");
+        std::setvbuf(requests, nullptr, _IOLBF, 0);
+    }
+
+    void Ask(const char *request) { std::fprintf(requests, "%s\n", request); }
+
+    // Waits until the probe's last two lines are this reshape and a paint.
+    bool WaitForReshape(const std::string &reshape)
+    {
+        return WaitUntil(
+            [&] {
+                ReadChild(child, 10);
+                Lines lines = OutputLines(child);
+                return lines.size() >= 2 && lines[lines.size() - 2] == reshape &&
+                       lines.back() == "paint";
+            },
+            kTimeoutMs);
+    }
+
+    // Waits until weston's output shows the picture somewhere.
+    bool WaitForPicture(const Image &picture)
+    {
+        return WaitUntil([&] { return ShowsPicture(WestonScreenshot(weston), picture); },
+                         kTimeoutMs);
+    }
+
+    Compositor weston;
+    Child child;
+    std::string requestPipe;
+    FILE *requests = nullptr;
+};
+
+struct ConstrainedState {
+    const char *enter, *leave;
+};
+
+const ConstrainedState kConstrainedStates[] = {{"maximize", "unmaximize"},
+                                               {"fullscreen", "unfullscreen"}};
+
+// Before, the window kept the maximised (or fullscreen) size: no reshape
+// came after the restore.
+TEST_F(WestonDesktopTest, RestoredFromMaximisedOrFullscreenItTakesItsSizeBefore)
+{
+    Start(TOOLKIT_PROBE);
+    ASSERT_TRUE(WaitForReshape("reshape 250 250")) << child.errText;
+    for (const ConstrainedState &state : kConstrainedStates) {
+        SCOPED_TRACE(state.enter);
+        size_t before = OutputLines(child).size();
+        Ask(state.enter);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ReadChild(child, 10);
+                return OutputLines(child).size() >= before + 2;
+            },
+            kTimeoutMs));
+        SettleChild(child, kQuietMs, kTimeoutMs);
+        Lines lines = OutputLines(child);
+        EXPECT_EQ(lines[before].rfind("reshape ", 0), 0u) << lines[before];
+        EXPECT_NE(lines[before], "reshape 250 250");
+        Ask(state.leave);
+        EXPECT_TRUE(WaitForReshape("reshape 250 250")) << "still " << lines[before];
+    }
+    EXPECT_EQ(child.errText, kProbeSurfaceLine);
+}
+
+// The program's picture, maximised and restored: the exact frame at each
+// size, inside libdecor's frame.
+TEST_F(WestonDesktopTest, RestoredFromMaximisedItShowsTheExactFrameOfItsSizeBefore)
+{
+    // The size weston gives a maximised window, from the probe's reshape.
+    Start(TOOLKIT_PROBE);
+    ASSERT_TRUE(WaitForReshape("reshape 250 250")) << child.errText;
+    size_t before = OutputLines(child).size();
+    Ask("maximize");
+    ASSERT_TRUE(WaitForOutputLines(child, before + 2, kTimeoutMs));
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(OutputLines(child)[before].c_str(), "reshape %d %d", &width, &height), 2);
+    std::fclose(requests);
+    requests = nullptr;
+    StopChild(child);
+    unlink(requestPipe.c_str());
+
+    Start(ProgramUnderTest());
+    EXPECT_TRUE(WaitForPicture(SnapshotFrame(250, 250))) << child.errText;
+    Ask("maximize");
+    EXPECT_TRUE(WaitForPicture(SnapshotFrame(width, height))) << width << " x " << height;
+    Ask("unmaximize");
+    EXPECT_TRUE(WaitForPicture(SnapshotFrame(250, 250)));
+    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
+    EXPECT_EQ(child.errText, "");
 }
 
 // The compositor killed while the window is open: one line, status 1.

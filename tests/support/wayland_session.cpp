@@ -1,9 +1,12 @@
 #include "tests/support/wayland_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/waiting.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -147,6 +150,50 @@ Image CaptureCorner(const Compositor &compositor, int width, int height)
     if (!RunTool(compositor, {GRIM, "-t", "ppm", "-g", region, "-"}, &ppm))
         return Image();
     return ParsePpm(ppm);
+}
+
+Image WestonScreenshot(const Compositor &compositor)
+{
+    // weston-screenshooter writes its PNG, named by the time, into the
+    // folder it runs in.
+    char folder[] = "/tmp/halvenor-screenshot.XXXXXX";
+    Image image;
+    if (!mkdtemp(folder))
+        return image;
+    RunTool(compositor,
+            {"/bin/sh", "-c", std::string("cd ") + folder + " && exec " + WESTON_SCREENSHOOTER},
+            nullptr);
+    if (DIR *listing = opendir(folder)) {
+        while (dirent *entry = readdir(listing)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::string path = std::string(folder) + "/" + entry->d_name;
+            ReadPng(path, &image);
+            unlink(path.c_str());
+        }
+        closedir(listing);
+    }
+    rmdir(folder);
+    return image;
+}
+
+bool ShowsPicture(const Image &screen, const Image &picture)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        return false;
+    const size_t row = static_cast<size_t>(picture.width) * 3;
+    for (int y = 0; y + picture.height <= screen.height; ++y)
+        for (int x = 0; x + picture.width <= screen.width; ++x) {
+            int matching = 0;
+            while (
+                matching < picture.height &&
+                std::memcmp(&screen.rgb[(static_cast<size_t>(y + matching) * screen.width + x) * 3],
+                            &picture.rgb[static_cast<size_t>(matching) * row], row) == 0)
+                ++matching;
+            if (matching == picture.height)
+                return true;
+        }
+    return false;
 }
 
 static bool SeatHasKeyboard(const Compositor &compositor)

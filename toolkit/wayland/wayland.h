@@ -56,6 +56,12 @@ struct WaylandWindow {
     int scale120;                    // fractional scale in 120ths; 0 when not offered
     int bufferScale;                 // what the surface has been told
     int bufferWidth, bufferHeight;   // the size the next frame has, in pixels
+
+    // Whether the latest configure has the window maximised or fullscreen,
+    // and the size it had last while neither: what a configure that leaves
+    // the size to the window brings back.
+    bool configureConstrained;
+    int floatingWidth, floatingHeight;
 };
 
 extern WaylandWindow wayland;
@@ -65,6 +71,11 @@ void CloseWaylandWindow(void);
 bool PresentWaylandFrame(void);
 // Acts on the latest configure: acknowledges it, takes its size.
 void ApplyConfigure(void);
+// The size a configure gives the window: where it leaves a side to the
+// window (0), the floating size, as xdg-shell asks of a window restored from
+// maximised or fullscreen; a size given while floating becomes the floating
+// size.
+void ChooseConfigureSize(int *width, int *height);
 // Commits the surface once a configure has been acknowledged with no frame
 // after it, so that the compositor sees the acknowledgement applied.
 void CommitOwedConfigure(void);

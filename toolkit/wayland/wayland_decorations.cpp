@@ -39,6 +39,7 @@ struct Libdecor {
     decltype(&libdecor_frame_map) map;
     decltype(&libdecor_frame_commit) commit;
     decltype(&libdecor_configuration_get_content_size) contentSize;
+    decltype(&libdecor_configuration_get_window_state) windowState;
     decltype(&libdecor_state_new) newState;
     decltype(&libdecor_state_free) freeState;
 };
@@ -66,6 +67,7 @@ static bool LoadLibdecor(void)
         Look("libdecor_frame_set_app_id", &decor.setAppId) &&
         Look("libdecor_frame_map", &decor.map) && Look("libdecor_frame_commit", &decor.commit) &&
         Look("libdecor_configuration_get_content_size", &decor.contentSize) &&
+        Look("libdecor_configuration_get_window_state", &decor.windowState) &&
         Look("libdecor_state_new", &decor.newState) &&
         Look("libdecor_state_free", &decor.freeState))
         return true;
@@ -91,11 +93,14 @@ static libdecor_interface contextInterface;
 // the loop then takes the size like any other configure's.
 static void Configure(libdecor_frame *configured, libdecor_configuration *configuration, void *)
 {
+    libdecor_window_state windowState = LIBDECOR_WINDOW_STATE_NONE;
+    decor.windowState(configuration, &windowState);
+    wayland.configureConstrained =
+        (windowState & (LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN)) != 0;
     int width = 0, height = 0;
-    if (!decor.contentSize(configuration, configured, &width, &height)) {
-        width = wayland.logicalWidth;
-        height = wayland.logicalHeight;
-    }
+    if (!decor.contentSize(configuration, configured, &width, &height))
+        width = height = 0;
+    ChooseConfigureSize(&width, &height);
     libdecor_state *state = decor.newState(width, height);
     decor.commit(configured, state, configuration);
     decor.freeState(state);

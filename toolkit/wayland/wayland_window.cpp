@@ -75,11 +75,24 @@ static void ConfigureSurface(void *, xdg_surface *, uint32_t serial)
 
 static const xdg_surface_listener xdgSurfaceListener = {ConfigureSurface};
 
+// Whether the states list maximised or fullscreen: the compositor's size then
+// is no size of the window's own.
+static bool Constrained(wl_array *states)
+{
+    const uint32_t *state = static_cast<const uint32_t *>(states->data);
+    for (size_t i = 0; i < states->size / sizeof *state; ++i)
+        if (state[i] == XDG_TOPLEVEL_STATE_MAXIMIZED || state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN)
+            return true;
+    return false;
+}
+
 // The size comes with the states; xdg_surface.configure then ends the set.
-static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t height, wl_array *)
+static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t height,
+                              wl_array *states)
 {
     wayland.configureWidth = width;
     wayland.configureHeight = height;
+    wayland.configureConstrained = Constrained(states);
 }
 
 static void CloseToplevel(void *, xdg_toplevel *)
@@ -131,12 +144,22 @@ void ApplyConfigure(void)
         xdg_surface_ack_configure(wayland.xdgSurface, wayland.configureSerial);
     wayland.configureSerial = 0;
     wayland.commitOwed = true;
-    // Zero leaves the size to the window: it keeps the one it has.
-    if (wayland.configureWidth > 0)
-        wayland.logicalWidth = wayland.configureWidth;
-    if (wayland.configureHeight > 0)
-        wayland.logicalHeight = wayland.configureHeight;
+    ChooseConfigureSize(&wayland.configureWidth, &wayland.configureHeight);
+    wayland.logicalWidth = wayland.configureWidth;
+    wayland.logicalHeight = wayland.configureHeight;
     UpdateBufferSize();
+}
+
+void ChooseConfigureSize(int *width, int *height)
+{
+    if (*width <= 0)
+        *width = wayland.floatingWidth;
+    if (*height <= 0)
+        *height = wayland.floatingHeight;
+    if (!wayland.configureConstrained) {
+        wayland.floatingWidth = *width;
+        wayland.floatingHeight = *height;
+    }
 }
 
 void CommitOwedConfigure(void)
@@ -241,8 +264,8 @@ static bool OpenWaylandWindow(const WindowRequest &request)
         return false;
 
     // Wayland places windows itself: only the size is the program's.
-    wayland.logicalWidth = request.width;
-    wayland.logicalHeight = request.height;
+    wayland.logicalWidth = wayland.floatingWidth = request.width;
+    wayland.logicalHeight = wayland.floatingHeight = request.height;
     wayland.surface = wl_compositor_create_surface(wayland.compositor);
     WatchSurfaceScale();
     if (!DecorateWithLibdecor(request.title))
