@@ -1,7 +1,8 @@
 // What the native Wayland backend adds: it follows the output's scale while
 // running, opens on a compositor with no seat, takes back its size when
-// restored from maximised or fullscreen, ends with one line when the
-// compositor goes away, and keeps SDL and libdecor out of the normal run.
+// restored from maximised or fullscreen, follows the compositor's answer on
+// decorations, ends with one line when the compositor goes away, and keeps
+// SDL and libdecor out of the normal run.
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/sway_window_test.h"
@@ -14,10 +15,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using Lines = std::vector<std::string>;
@@ -195,25 +194,14 @@ class WestonDesktopTest : public ::testing::Test
     void Start(const std::string &path)
     {
         requestPipe = weston.runtimeDir + "/toplevel-requests";
-        ASSERT_EQ(mkfifo(requestPipe.c_str(), 0600), 0);
         std::vector<std::string> environment = ClientEnvironment(weston);
         environment.push_back("HALVENOR_TOPLEVEL_REQUESTS=" + requestPipe);
         const char *preloaded = std::getenv("LD_PRELOAD");
         environment.push_back(std::string("LD_PRELOAD=") + TOPLEVEL_REQUESTS +
                               (preloaded && *preloaded ? std::string(":") + preloaded : ""));
         child = StartChild({path}, "", environment);
-        // Opening the pipe for writing fails until the fixture has it open.
-        int end = -1;
-        WaitUntil(
-            [&] {
-                end = open(requestPipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                return end >= 0;
-            },
-            kTimeoutMs);
-        ASSERT_GE(end, 0) << "the fixture never read its requests: " << child.errText;
-        fcntl(end, F_SETFL, 0);
-        requests = fdopen(end, "w");
-        std::setvbuf(requests, nullptr, _IOLBF, 0);
+        requests = OpenCommandPipe(requestPipe, kTimeoutMs);
+        ASSERT_NE(requests, nullptr) << "the fixture never read its requests: " << child.errText;
     }
 
     void Ask(const char *request) { std::fprintf(requests, "%s\n", request); }
@@ -234,7 +222,7 @@ class WestonDesktopTest : public ::testing::Test
     // Waits until weston's output shows the picture somewhere.
     bool WaitForPicture(const Image &picture)
     {
-        return WaitUntil([&] { return ShowsPicture(WestonScreenshot(weston), picture); },
+        return WaitUntil([&] { return FindPicture(WestonScreenshot(weston), picture); },
                          kTimeoutMs);
     }
 
@@ -300,6 +288,126 @@ TEST_F(WestonDesktopTest, RestoredFromMaximisedItShowsTheExactFrameOfItsSizeBefo
     EXPECT_TRUE(WaitForPicture(SnapshotFrame(width, height))) << width << " x " << height;
     Ask("unmaximize");
     EXPECT_TRUE(WaitForPicture(SnapshotFrame(250, 250)));
+    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
+    EXPECT_EQ(child.errText, "");
+}
+
+// A sway of the test's own, whose windows it may give client-side
+// decorations ("border csd"), with a pointer to click them (fixtures/
+// virtual_pointer.cpp) on an output of a known size.
+class ClientDecorationsTest : public ::testing::Test
+{
+  protected:
+    static constexpr int kOutputWidth = 1280, kOutputHeight = 720;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartCompositor(sway, "sway"));
+        ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 mode " + std::to_string(kOutputWidth) +
+                                          "x" + std::to_string(kOutputHeight)));
+        pointerPipe = sway.runtimeDir + "/pointer-commands";
+        pointer = StartChild({VIRTUAL_POINTER, pointerPipe}, "", ClientEnvironment(sway));
+        pointerCommands = OpenCommandPipe(pointerPipe, kTimeoutMs);
+        ASSERT_NE(pointerCommands, nullptr) << pointer.errText;
+        // Its cursor, out of the pictures' way.
+        std::fprintf(pointerCommands, "move %d %d %d %d\n", kOutputWidth - 1, kOutputHeight - 1,
+                     kOutputWidth, kOutputHeight);
+    }
+
+    void TearDown() override
+    {
+        if (pointerCommands)
+            std::fclose(pointerCommands);
+        StopChild(child);
+        StopChild(pointer);
+        StopCompositor(sway);
+        unlink(pointerPipe.c_str());
+    }
+
+    void Start()
+    {
+        child = StartChild({ProgramUnderTest()}, "", ClientEnvironment(sway));
+        ASSERT_TRUE(WaitForTitle(sway, kProgramTitle, true, kTimeoutMs)) << child.errText;
+    }
+
+    // Waits until the output's corner shows the program's exact frame at
+    // its left edge, with a bar drawn above it or not; the frame's top, or
+    // -1 if it never showed so.
+    int WaitForFrame(bool withBar)
+    {
+        const Image frame = SnapshotFrame(250, 250);
+        int top = -1;
+        WaitUntil(
+            [&] {
+                int x = -1, y = -1;
+                top = FindPicture(CaptureCorner(sway, 250, 300), frame, &x, &y) && x == 0 ? y : -1;
+                return withBar ? top > 0 : top == 0;
+            },
+            kTimeoutMs);
+        return top;
+    }
+
+    bool LibdecorLoaded()
+    {
+        std::set<std::string> libraries = MappedLibraries(child.pid);
+        return HasLibrary(libraries, "libdecor-0") && HasLibrary(libraries, "libdecor-cairo");
+    }
+
+    Compositor sway;
+    Child child, pointer;
+    std::string pointerPipe;
+    FILE *pointerCommands = nullptr;
+};
+
+// How many pixels of the bar above the frame, left of its buttons, are
+// light: the title's letters on the dark bar.
+int LightPixelsLeftOfTheButtons(const Image &corner, int barHeight)
+{
+    int light = 0;
+    for (int y = 0; y < barHeight; ++y)
+        for (int x = 0; x < 150; ++x) {
+            Pixel p = corner.At(x, y);
+            light += p.red > 200 && p.green > 200 && p.blue > 200;
+        }
+    return light;
+}
+
+// Before, the compositor's answer was never read: the bare surface, no
+// libdecor, and nothing to click.
+TEST_F(ClientDecorationsTest, TitleBarWithTheTitleAndACloseBoxThatEndsWithStatusZero)
+{
+    ASSERT_TRUE(SwayCommand(sway, "for_window [app_id=\"halvenor\"] border csd"));
+    Start();
+    int top = WaitForFrame(true);
+    ASSERT_GT(top, 0) << "no bar above the frame";
+    EXPECT_TRUE(LibdecorLoaded());
+    EXPECT_GT(LightPixelsLeftOfTheButtons(CaptureCorner(sway, 250, top), top), 20)
+        << "no title in the bar";
+    // The close box is the bar's rightmost button.
+    std::fprintf(pointerCommands, "move %d %d %d %d\nclick\n", 250 - 16, top / 2, kOutputWidth,
+                 kOutputHeight);
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+    EXPECT_EQ(child.errText, "");
+}
+
+// The compositor changes its answer while the window is open: the window
+// is unmapped and mapped again with libdecor's roles and painted, and from
+// then on libdecor draws the bar or not as the compositor says. (To sway
+// the new roles are a new window, with the border its rules give; so the
+// first "border csd" gives libdecor's roles and the second the bar.)
+TEST_F(ClientDecorationsTest, AChangeOfAnswerWhileOpenIsFollowed)
+{
+    Start();
+    ASSERT_EQ(WaitForFrame(false), 0);
+    ASSERT_FALSE(LibdecorLoaded());
+    ASSERT_TRUE(SwayCommand(sway, "[app_id=\"halvenor\"] border csd"));
+    EXPECT_TRUE(WaitUntil([&] { return LibdecorLoaded(); }, kTimeoutMs));
+    ASSERT_TRUE(WaitForTitle(sway, kProgramTitle, true, kTimeoutMs));
+    EXPECT_EQ(WaitForFrame(false), 0) << "not painted again";
+    ASSERT_TRUE(SwayCommand(sway, "[app_id=\"halvenor\"] border csd"));
+    EXPECT_GT(WaitForFrame(true), 0) << "no bar";
+    ASSERT_TRUE(SwayCommand(sway, "[app_id=\"halvenor\"] border none"));
+    EXPECT_EQ(WaitForFrame(false), 0) << "the bar stayed";
     EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
     EXPECT_EQ(child.errText, "");
 }

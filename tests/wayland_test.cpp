@@ -1,6 +1,7 @@
 // The program on a real Wayland compositor (headless sway), with no X
 // server at all: the picture, resizing and scaling, finding the compositor,
-// a key held early, and the compositors and settings it must refuse. The
+// a key held early, and the compositors and settings it must refuse, in its
+// own name. The
 // toolkit's contract there is the contract suite's.
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace
@@ -80,13 +82,89 @@ TEST_F(WaylandTest, AKeyHeldAtFirstFocusDoesNoHarm)
     EXPECT_EQ(child.errText, "");
 }
 
+// The "Error" box's text: SDL shows the box on Wayland through zenity, a
+// child of the program's with the text among its arguments. Empty while
+// there is none.
+std::string ErrorBoxText(pid_t program)
+{
+    std::ifstream children("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) +
+                           "/children");
+    for (pid_t child; children >> child;) {
+        std::ifstream command("/proc/" + std::to_string(child) + "/cmdline");
+        std::vector<std::string> arguments;
+        for (std::string argument; std::getline(command, argument, '\0');)
+            arguments.push_back(argument);
+        if (arguments.empty() || arguments[0].find("zenity") == std::string::npos)
+            continue;
+        for (size_t i = 1; i + 1 < arguments.size(); ++i)
+            if (arguments[i] == "--text")
+                return arguments[i + 1];
+    }
+    return "";
+}
+
 // Conditions where the program must say what is wrong and end with status 1.
 TEST(WaylandRefusals, NoCompositorAtTheNamedSocketGetsOneLineAndStatusOne)
 {
     Child program = StartChild({ProgramUnderTest()}, "",
                                {"WAYLAND_DISPLAY=/nonexistent/wayland-0", "XDG_RUNTIME_DIR="});
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+    EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
     EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+}
+
+// A compositor that refuses what the window needs: the line (and, where a
+// box is shown, the box) begins with the program's name. Before, every one
+// began "(null): ".
+struct Refusal {
+    const char *name;
+    const char *compositor; // a compositor of the test's own, or null for the shared sway
+    const char *setting;    // one more NAME=VALUE for the program, or null
+    const char *what;       // what the line says went wrong
+    bool box;               // whether the "Error" box shows too
+};
+
+const Refusal kRefusals[] = {
+    {"no xdg-shell", "weston-fullscreen", nullptr,
+     "cannot open the window (the Wayland compositor offers no xdg-shell)", false},
+    {"no EGL driver", nullptr, "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json",
+     "the display offers no OpenGL surface (EGL cannot start on the Wayland display)", true},
+};
+
+TEST(WaylandRefusals, EachRefusalSaysWhatWentWrongInTheProgramsNameWithStatusOne)
+{
+    for (const Refusal &refusal : kRefusals) {
+        SCOPED_TRACE(refusal.name);
+        Compositor compositor;
+        ASSERT_TRUE(refusal.compositor ? StartCompositor(compositor, refusal.compositor)
+                                       : SharedCompositor(compositor));
+        std::vector<std::string> environment = ClientEnvironment(compositor);
+        if (refusal.setting)
+            environment.push_back(refusal.setting);
+        Child program = StartChild({ProgramUnderTest()}, "", environment);
+        if (refusal.box) {
+            std::string text;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    text = ErrorBoxText(program.pid);
+                    return !text.empty();
+                },
+                kTimeoutMs))
+                << "no box";
+            EXPECT_EQ(text.rfind("Halvenor: ", 0), 0u) << text;
+            EXPECT_NE(text.find(refusal.what), std::string::npos) << text;
+            EXPECT_TRUE(WaitForTitle(compositor, "Error", true, kTimeoutMs));
+            EXPECT_EQ(ExitCode(program, 0), -1) << "ended before the box was closed";
+            CloseTitled(compositor, "Error");
+        }
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+        EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
+        EXPECT_NE(program.errText.find(refusal.what), std::string::npos) << program.errText;
+        EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+        StopChild(program);
+        if (refusal.compositor)
+            StopCompositor(compositor);
+    }
 }
 
 TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOne)

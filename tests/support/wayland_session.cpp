@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,7 +178,7 @@ Image WestonScreenshot(const Compositor &compositor)
     return image;
 }
 
-bool ShowsPicture(const Image &screen, const Image &picture)
+bool FindPicture(const Image &screen, const Image &picture, int *foundX, int *foundY)
 {
     if (picture.width <= 0 || picture.height <= 0)
         return false;
@@ -190,10 +191,36 @@ bool ShowsPicture(const Image &screen, const Image &picture)
                 std::memcmp(&screen.rgb[(static_cast<size_t>(y + matching) * screen.width + x) * 3],
                             &picture.rgb[static_cast<size_t>(matching) * row], row) == 0)
                 ++matching;
-            if (matching == picture.height)
+            if (matching == picture.height) {
+                if (foundX)
+                    *foundX = x;
+                if (foundY)
+                    *foundY = y;
                 return true;
+            }
         }
     return false;
+}
+
+FILE *OpenCommandPipe(const std::string &path, int timeoutMs)
+{
+    if (mkfifo(path.c_str(), 0600) != 0)
+        return nullptr;
+    // Opening it for writing fails until the reader has it open.
+    int end = -1;
+    WaitUntil(
+        [&] {
+            end = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return end >= 0;
+        },
+        timeoutMs);
+    if (end < 0)
+        return nullptr;
+    fcntl(end, F_SETFL, 0);
+    FILE *pipe = fdopen(end, "w");
+    if (pipe)
+        std::setvbuf(pipe, nullptr, _IOLBF, 0);
+    return pipe;
 }
 
 static bool SeatHasKeyboard(const Compositor &compositor)

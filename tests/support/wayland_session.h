@@ -5,6 +5,7 @@
 
 #include "tests/support/image.h"
 
+#include <cstdio>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -50,8 +51,14 @@ Image CaptureCorner(const Compositor &compositor, int width, int height);
 // What weston's output shows, the whole of it (weston-desktop only, which
 // lets any client take screenshots).
 Image WestonScreenshot(const Compositor &compositor);
-// Whether the picture shows somewhere in the screen, pixel for pixel.
-bool ShowsPicture(const Image &screen, const Image &picture);
+// Whether the picture shows somewhere in the screen, pixel for pixel, and
+// where its top-left corner is (the topmost, then leftmost, place).
+bool FindPicture(const Image &screen, const Image &picture, int *x = nullptr, int *y = nullptr);
+
+// The writing end of a named pipe that a program under test (or a fixture
+// in it) reads commands from, line by line, once that has opened it; null
+// after timeoutMs. The pipe is made here.
+FILE *OpenCommandPipe(const std::string &path, int timeoutMs);
 
 // One virtual keyboard for the life of a program under test. wtype types what
 // it reads from standard input, 100 characters at a time, and holds the

@@ -62,6 +62,12 @@ struct WaylandWindow {
     // the size to the window brings back.
     bool configureConstrained;
     int floatingWidth, floatingHeight;
+
+    // Whether a frame has been shown since the shell roles were made, and
+    // whether the window must be painted again once roles made anew have
+    // their first configure.
+    bool framePresented;
+    bool repaintOwed;
 };
 
 extern WaylandWindow wayland;
@@ -82,6 +88,11 @@ void CommitOwedConfigure(void);
 // The buffer size from the logical size and the scale; resizes the EGL
 // window, which the next frame then has.
 void UpdateBufferSize(void);
+
+// Where the compositor has asked for decorations drawn by the window, gives
+// the shell roles to libdecor, unmapping a window already shown; the next
+// configure maps it again (repaintOwed).
+void FollowDecorationAnswer(void);
 
 // wayland_loop.cpp
 void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display);
@@ -108,10 +119,17 @@ void ReleaseKeyboard(void);
 // wayland_decorations.cpp: the frame's title bar and borders, by the
 // compositor (xdg-decoration) or by libdecor where it draws none.
 // Gives the surface its shell roles through libdecor; false when the
-// compositor draws decorations itself or libdecor is not installed.
+// compositor offers to draw decorations itself (and has not said it leaves
+// them to the window) or libdecor is not installed.
 bool DecorateWithLibdecor(const char *title);
-// Asks the compositor to draw the decorations of the xdg toplevel.
+// Asks the compositor to draw the decorations of the xdg toplevel, and
+// follows its answer, then and later.
 void RequestServerDecorations(void);
+// Whether the compositor has answered, since last asked, that the window is
+// to draw its decorations itself, and libdecor can: once per answer.
+bool ClientDecorationsAsked(void);
+// The xdg-decoration object alone, before the roles it belongs to go.
+void ReleaseServerDecoration(void);
 void ReleaseDecorations(void);
 
 // The backend's table, for the module's export.

@@ -90,8 +90,13 @@ static void NoteWindowEvents(void)
         NoteEscape();
     if (wayland.closeAsked)
         NoteCloseRequest();
+    FollowDecorationAnswer();
     ApplyConfigure();
     NoteSize(wayland.bufferWidth, wayland.bufferHeight);
+    if (wayland.repaintOwed && wayland.configured) {
+        wayland.repaintOwed = false;
+        NoteDamage();
+    }
 }
 
 void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display)

@@ -120,6 +120,28 @@ static void CreateToplevel(const char *title)
     wl_surface_commit(wayland.surface);
 }
 
+void FollowDecorationAnswer(void)
+{
+    if (!wayland.toplevel || !ClientDecorationsAsked())
+        return;
+    ReleaseServerDecoration();
+    // New roles need a surface without a buffer.
+    if (wayland.framePresented) {
+        wl_surface_attach(wayland.surface, nullptr, 0, 0);
+        wl_surface_commit(wayland.surface);
+    }
+    xdg_toplevel_destroy(wayland.toplevel);
+    xdg_surface_destroy(wayland.xdgSurface);
+    wayland.toplevel = nullptr;
+    wayland.xdgSurface = nullptr;
+    wayland.configured = wayland.configurePending = wayland.commitOwed = false;
+    wayland.configureSerial = 0;
+    wayland.framePresented = false;
+    wayland.repaintOwed = true;
+    if (!DecorateWithLibdecor(wayland.title))
+        CreateToplevel(wayland.title);
+}
+
 void UpdateBufferSize(void)
 {
     if (wayland.scale120 > 0) {
@@ -254,6 +276,13 @@ static bool MakeContextCurrent(void)
     return true;
 }
 
+static void WaitForConfigure(void)
+{
+    while (!wayland.configured)
+        if (wl_display_dispatch(wayland.display) < 0)
+            ReportConnectionEnd();
+}
+
 static bool OpenWaylandWindow(const WindowRequest &request)
 {
     wayland = {};
@@ -273,9 +302,11 @@ static bool OpenWaylandWindow(const WindowRequest &request)
     // The first configure is on its way while EGL loads the driver.
     if (!CreateContext(request.displayMode))
         return false;
-    while (!wayland.configured)
-        if (wl_display_dispatch(wayland.display) < 0)
-            ReportConnectionEnd();
+    WaitForConfigure();
+    // A compositor that leaves the decorations to the window says so with
+    // the first configure: libdecor's roles then come before any frame.
+    FollowDecorationAnswer();
+    WaitForConfigure();
 
     // The outputs have told their scales by now; the surface will say
     // which it is on only once it shows.
@@ -346,11 +377,16 @@ bool PresentWaylandFrame(void)
 {
     if (!wayland.display)
         return false;
+    // Roles made anew take no buffer before their first configure; the
+    // window is painted again once it has come (repaintOwed).
+    if (!wayland.configured)
+        return true;
     // Wayland has no single-buffered window surface: a frame shows when
     // swapped.
     ApplyBufferScale();
     eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
     wayland.commitOwed = false;
+    wayland.framePresented = true;
     return true;
 }
 
