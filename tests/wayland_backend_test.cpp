@@ -55,6 +55,15 @@ bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
     });
 }
 
+// LD_PRELOAD for a program under test with this fixture, added to what is
+// preloaded already (the sanitizers' helper, if any).
+std::string PreloadSetting(const char *fixture)
+{
+    const char *preloaded = std::getenv("LD_PRELOAD");
+    return std::string("LD_PRELOAD=") + fixture +
+           (preloaded && *preloaded ? std::string(":") + preloaded : "");
+}
+
 class WaylandBackendTest : public SwayWindowTest
 {
   protected:
@@ -196,9 +205,7 @@ class WestonDesktopTest : public ::testing::Test
         requestPipe = weston.runtimeDir + "/toplevel-requests";
         std::vector<std::string> environment = ClientEnvironment(weston);
         environment.push_back("HALVENOR_TOPLEVEL_REQUESTS=" + requestPipe);
-        const char *preloaded = std::getenv("LD_PRELOAD");
-        environment.push_back(std::string("LD_PRELOAD=") + TOPLEVEL_REQUESTS +
-                              (preloaded && *preloaded ? std::string(":") + preloaded : ""));
+        environment.push_back(PreloadSetting(TOPLEVEL_REQUESTS));
         child = StartChild({path}, "", environment);
         requests = OpenCommandPipe(requestPipe, kTimeoutMs);
         ASSERT_NE(requests, nullptr) << "the fixture never read its requests: " << child.errText;
@@ -437,10 +444,7 @@ TEST(WaylandProtocolError, EndsWithOneLineAndStatusOne)
     Compositor sway;
     ASSERT_TRUE(SharedCompositor(sway));
     std::vector<std::string> environment = ClientEnvironment(sway);
-    // Added to what is preloaded already (the sanitizers' helper, if any).
-    const char *preloaded = std::getenv("LD_PRELOAD");
-    environment.push_back(std::string("LD_PRELOAD=") + REFUSED_REQUEST +
-                          (preloaded && *preloaded ? std::string(":") + preloaded : ""));
+    environment.push_back(PreloadSetting(REFUSED_REQUEST));
     Child program = StartChild({ProgramUnderTest()}, "", environment);
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
     EXPECT_EQ(program.errText.rfind("Halvenor: the Wayland compositor refused a request and closed "
