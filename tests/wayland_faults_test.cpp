@@ -1,17 +1,18 @@
-// What the native Wayland backend adds: it follows the output's scale while
-// running, opens on a compositor with no seat, takes back its size when
-// restored from maximised or fullscreen, follows the compositor's answer on
-// decorations, ends with one line when the compositor goes away, and keeps
-// SDL and libdecor out of the normal run.
+// The program on Wayland compositors other than the shared working one, and
+// with settings it must refuse: no compositor at the named socket, display
+// system names it does not know, compositors without xdg-shell or EGL, a
+// compositor with no seat, weston's desktop shell maximising and restoring
+// the window, sway leaving the decorations to it, one that goes away, and
+// one that refuses a request. Each ends the right way: a window that works
+// where it can, else one line (and box) in the program's name and status 1.
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
-#include "tests/support/sway_window_test.h"
+#include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 #include "tests/support/wayland_session.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,32 +28,26 @@ namespace
 constexpr int kTimeoutMs = 10000;
 constexpr int kQuietMs = 400;
 const char *const kProgramTitle = "Halvenor";
-const char *const kProbeTitle = "Toolkit probe";
-const char *const kProbeSurfaceLine = "surface double-buffered, 16 depth bits\n";
 
-int LineCount(const std::string &text)
+// The "Error" box's text: SDL shows the box on Wayland through zenity, a
+// child of the program's with the text among its arguments. Empty while
+// there is none.
+std::string ErrorBoxText(pid_t program)
 {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// The names of the shared objects a process has mapped.
-std::set<std::string> MappedLibraries(int pid)
-{
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    std::set<std::string> libraries;
-    for (std::string line; std::getline(maps, line);) {
-        size_t slash = line.rfind('/');
-        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
-            libraries.insert(line.substr(slash + 1));
+    std::ifstream children("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) +
+                           "/children");
+    for (pid_t child; children >> child;) {
+        std::ifstream command("/proc/" + std::to_string(child) + "/cmdline");
+        std::vector<std::string> arguments;
+        for (std::string argument; std::getline(command, argument, '\0');)
+            arguments.push_back(argument);
+        if (arguments.empty() || arguments[0].find("zenity") == std::string::npos)
+            continue;
+        for (size_t i = 1; i + 1 < arguments.size(); ++i)
+            if (arguments[i] == "--text")
+                return arguments[i + 1];
     }
-    return libraries;
-}
-
-bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
-{
-    return std::any_of(libraries.begin(), libraries.end(), [prefix](const std::string &library) {
-        return library.rfind(prefix, 0) == 0;
-    });
+    return "";
 }
 
 // LD_PRELOAD for a program under test with this fixture, added to what is
@@ -64,100 +59,84 @@ std::string PreloadSetting(const char *fixture)
            (preloaded && *preloaded ? std::string(":") + preloaded : "");
 }
 
-class WaylandBackendTest : public SwayWindowTest
+TEST(WaylandRefusals, NoCompositorAtTheNamedSocketGetsOneLineAndStatusOne)
 {
-  protected:
-    Lines SettledLines(size_t expected)
-    {
-        WaitForOutputLines(child, expected, kTimeoutMs);
-        SettleChild(child, kQuietMs, kTimeoutMs);
-        return OutputLines(child);
-    }
+    Child program = StartChild({ProgramUnderTest()}, "",
+                               {"WAYLAND_DISPLAY=/nonexistent/wayland-0", "XDG_RUNTIME_DIR="});
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+    EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+}
+
+// A compositor that refuses what the window needs: the line (and, where a
+// box is shown, the box) begins with the program's name. Before, every one
+// began "(null): ".
+struct Refusal {
+    const char *name;
+    const char *compositor; // a compositor of the test's own, or null for the shared sway
+    const char *setting;    // one more NAME=VALUE for the program, or null
+    const char *what;       // what the line says went wrong
+    bool box;               // whether the "Error" box shows too
 };
 
-// The buffer follows the output's scale while the program runs: every
-// pixel drawn at scale 2, and back to one pixel per unit at scale 1.
-TEST_F(WaylandBackendTest, ScaleChangeWhileRunningRedrawsTheExactFrame)
+const Refusal kRefusals[] = {
+    {"no xdg-shell", "weston-fullscreen", nullptr,
+     "cannot open the window (the Wayland compositor offers no xdg-shell)", false},
+    {"no EGL driver", nullptr, "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json",
+     "the display offers no OpenGL surface (EGL cannot start on the Wayland display)", true},
+};
+
+TEST(WaylandRefusals, EachRefusalSaysWhatWentWrongInTheProgramsNameWithStatusOne)
 {
-    Start(ProgramUnderTest(), kProgramTitle);
-    ExpectShows(SnapshotFrame(250, 250), 250, 250);
-    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
-    ExpectShows(SnapshotFrame(500, 500), 250, 250);
-    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 1"));
-    ExpectShows(SnapshotFrame(250, 250), 250, 250);
-    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
-    EXPECT_EQ(child.errText, "");
+    for (const Refusal &refusal : kRefusals) {
+        SCOPED_TRACE(refusal.name);
+        Compositor compositor;
+        ASSERT_TRUE(refusal.compositor ? StartCompositor(compositor, refusal.compositor)
+                                       : SharedCompositor(compositor));
+        std::vector<std::string> environment = ClientEnvironment(compositor);
+        if (refusal.setting)
+            environment.push_back(refusal.setting);
+        Child program = StartChild({ProgramUnderTest()}, "", environment);
+        if (refusal.box) {
+            std::string text;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    text = ErrorBoxText(program.pid);
+                    return !text.empty();
+                },
+                kTimeoutMs))
+                << "no box";
+            EXPECT_EQ(text.rfind("Halvenor: ", 0), 0u) << text;
+            EXPECT_NE(text.find(refusal.what), std::string::npos) << text;
+            EXPECT_TRUE(WaitForTitle(compositor, "Error", true, kTimeoutMs));
+            EXPECT_EQ(ExitCode(program, 0), -1) << "ended before the box was closed";
+            CloseTitled(compositor, "Error");
+        }
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+        EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
+        EXPECT_NE(program.errText.find(refusal.what), std::string::npos) << program.errText;
+        EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+        StopChild(program);
+        if (refusal.compositor)
+            StopCompositor(compositor);
+    }
 }
 
-// Each change of scale is one reshape, in pixels, and one paint.
-TEST_F(WaylandBackendTest, ScaleChangeReshapesOnceInPixelsAndPaintsOnce)
+TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOne)
 {
-    Start(TOOLKIT_PROBE, kProbeTitle);
-    ASSERT_EQ(SettledLines(2), (Lines{"reshape 250 250", "paint"})) << child.errText;
-    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
-    EXPECT_EQ(SettledLines(4), (Lines{"reshape 250 250", "paint", "reshape 500 500", "paint"}));
-    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 1"));
-    EXPECT_EQ(SettledLines(6), (Lines{"reshape 250 250", "paint", "reshape 500 500", "paint",
-                                      "reshape 250 250", "paint"}));
-    EXPECT_EQ(child.errText, kProbeSurfaceLine);
-}
-
-TEST_F(WaylandBackendTest, ResizeAtScaleTwoDrawsEveryPixelOfTheNewSize)
-{
-    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
-    Start(ProgramUnderTest(), kProgramTitle);
-    ExpectShows(SnapshotFrame(500, 500), 250, 250);
-    ResizeTitled(sway, kProgramTitle, 200, 150);
-    ExpectShows(SnapshotFrame(400, 300), 200, 150);
-    EXPECT_EQ(child.errText, "");
-}
-
-// The program, shown and then left alone (at scale 2, after a change of
-// scale), sleeps: no processor time, and nothing on standard error.
-TEST_F(WaylandBackendTest, IdleUsesNoCpuAndWritesNothing)
-{
-    Start(ProgramUnderTest(), kProgramTitle);
-    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
-    ExpectShows(SnapshotFrame(500, 500), 250, 250);
-    Pause(500);
-    long before = CpuTicks(child.pid);
-    Pause(5000);
-    EXPECT_EQ(CpuTicks(child.pid) - before, 0);
-    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
-    EXPECT_EQ(child.errText, "");
-}
-
-// On Wayland the normal run needs none of SDL (the "Error" box's module) nor,
-// where the compositor draws the decorations, libdecor.
-TEST_F(WaylandBackendTest, NoSdlLibraryIsLoaded)
-{
-    Start(ProgramUnderTest(), kProgramTitle);
-    ExpectShows(SnapshotFrame(250, 250), 250, 250);
-    std::set<std::string> libraries = MappedLibraries(child.pid);
-    ASSERT_TRUE(HasLibrary(libraries, "libhalvenor-wayland")) << "not on the Wayland backend";
-    ASSERT_TRUE(HasLibrary(libraries, "libEGL")) << "the maps show no EGL";
-    const char *absent[] = {
-        "libSDL2",    "libhalvenor-sdl", "libasound", "libpulse",          "libdbus-1",
-        "libsndfile", "libsystemd",      "libgcrypt", "libdecor",          "libXcursor",
-        "libXi.",     "libXss",          "libXrandr", "libwayland-cursor",
-    };
-    for (const std::string &library : libraries)
-        for (const char *prefix : absent)
-            EXPECT_NE(library.rfind(prefix, 0), 0u) << library << " is loaded";
-}
-
-// As on X11, only a press while the window has the keyboard counts: Escape
-// already held when the keyboard enters ends nothing, the next press does.
-TEST_F(WaylandBackendTest, EscapeHeldWhenTheKeyboardEntersEndsNothingUntilPressed)
-{
-    ASSERT_TRUE(StartKeyboard(keyboard, sway, {}, "Escape"));
-    Start(ProgramUnderTest(), kProgramTitle);
-    ExpectShows(SnapshotFrame(250, 250), 250, 250);
-    Pause(kQuietMs);
-    ASSERT_EQ(ExitCode(child, 0), -1) << "ended by the Escape held before it opened";
-    ASSERT_TRUE(TypeKeys(keyboard, "\x1b"));
-    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-    EXPECT_EQ(child.errText, "");
+    Compositor sway;
+    ASSERT_TRUE(SharedCompositor(sway));
+    for (const char *system : {"offscreen", "dummy", "kmsdrm", "waylnd"}) {
+        SCOPED_TRACE(system);
+        std::vector<std::string> environment = ClientEnvironment(sway);
+        environment.push_back(std::string("HALVENOR_DISPLAY=") + system);
+        Child program = StartChild({ProgramUnderTest()}, "", environment);
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+        EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+        EXPECT_NE(program.errText.find("x11"), std::string::npos) << program.errText;
+        EXPECT_NE(program.errText.find("wayland"), std::string::npos) << program.errText;
+        StopChild(program);
+    }
 }
 
 // weston's headless backend announces no seat at all: the window opens
@@ -176,7 +155,7 @@ TEST(WaylandWithoutSeat, OpensThePaintedWindowAndClosesWithStatusZero)
     kill(probe.pid, SIGTERM);
     EXPECT_EQ(ExitCode(probe, kTimeoutMs), 0);
     EXPECT_EQ(OutputLines(probe).back(), "loop returned");
-    EXPECT_EQ(probe.errText, kProbeSurfaceLine);
+    EXPECT_EQ(probe.errText, std::string(kDoubleBufferedSurface) + "\n");
     StopChild(probe);
     StopCompositor(weston);
 }
@@ -269,7 +248,7 @@ TEST_F(WestonDesktopTest, RestoredFromMaximisedOrFullscreenItTakesItsSizeBefore)
         Ask(state.leave);
         EXPECT_TRUE(WaitForReshape("reshape 250 250")) << "still " << lines[before];
     }
-    EXPECT_EQ(child.errText, kProbeSurfaceLine);
+    EXPECT_EQ(child.errText, std::string(kDoubleBufferedSurface) + "\n");
 }
 
 // The program's picture, maximised and restored: the exact frame at each
