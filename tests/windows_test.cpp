@@ -81,18 +81,6 @@ int WaitForPicture(Display *display, Window window, const Image &expected)
     return differing;
 }
 
-std::string RunCommand(const std::string &command)
-{
-    std::string output;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
 class WindowsTest : public ::testing::TestWithParam<WindowsCase>
 {
   protected:

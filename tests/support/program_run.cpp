@@ -1,9 +1,11 @@
 #include "tests/support/program_run.h"
+
 #include "tests/support/cube_picture.h"
 #include "tests/support/waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
@@ -83,4 +85,16 @@ void ExpectBurstOutcome(const std::vector<std::string> &lines, const std::string
         }
     }
     EXPECT_LE(paints, reshapes);
+}
+
+std::string RunCommand(const std::string &command)
+{
+    std::string output;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
 }

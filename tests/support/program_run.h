@@ -28,3 +28,6 @@ long ResidentKiB(int pid);
 // final size's reshape followed by one paint, never the same size twice in a
 // row, and never more paints than reshapes.
 void ExpectBurstOutcome(const std::vector<std::string> &lines, const std::string &finalReshape);
+
+// What a shell command prints on standard output.
+std::string RunCommand(const std::string &command);

@@ -228,6 +228,31 @@ static bool SetUpSurface(unsigned mode)
     return true;
 }
 
+// GetConsoleProcessList is looked up, as Windows 2000 lacks it.
+typedef DWORD(WINAPI *GetConsoleProcessListCall)(LPDWORD, DWORD);
+
+// Started from a shortcut, the program comes with the console window that
+// Windows opens for it, which can come up in front of the cube's window and
+// hide it: that console, when it is the program's alone (not a Command
+// Prompt's), is minimised, and the window the user asked for goes in front.
+// The shortcut starts the console minimised, and Windows may take that as
+// the first showing's state of this window too: it is shown restored.
+static void BringToFront(HWND window)
+{
+    HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    GetConsoleProcessListCall getConsoleProcessList =
+        kernel32 ? reinterpret_cast<GetConsoleProcessListCall>(reinterpret_cast<void (*)(void)>(
+                       GetProcAddress(kernel32, "GetConsoleProcessList")))
+                 : nullptr;
+    DWORD attached[2];
+    HWND console = GetConsoleWindow();
+    if (console && getConsoleProcessList && getConsoleProcessList(attached, 2) == 1)
+        ShowWindow(console, SW_SHOWMINNOACTIVE);
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
 static bool OpenWin32Window(const WindowRequest &request)
 {
     std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
@@ -257,6 +282,7 @@ static bool OpenWin32Window(const WindowRequest &request)
     // what the map brings (under Wine, the X server's first Expose) joins the
     // first paint instead of asking for another.
     ShowWindow(current.window, SW_SHOW);
+    BringToFront(current.window);
     current.dc = GetDC(current.window);
     if (!current.dc)
         return GiveUp("cannot open the window: it has no device context", SayFailed("GetDC"),
