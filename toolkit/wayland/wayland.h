@@ -56,6 +56,10 @@ struct WaylandWindow {
     int scale120;                    // fractional scale in 120ths; 0 when not offered
     int bufferScale;                 // what the surface has been told
     int bufferWidth, bufferHeight;   // the size the next frame has, in pixels
+    // The largest buffer the context can draw, in pixels (0 until it
+    // exists), and the largest logical size the compositor has been told.
+    int limitWidth, limitHeight;
+    int maxLogicalWidth, maxLogicalHeight;
 };
 
 extern WaylandWindow wayland;
@@ -68,7 +72,8 @@ void ApplyConfigure(void);
 // Commits the surface once a configure has been acknowledged with no frame
 // after it, so that the compositor sees the acknowledgement applied.
 void CommitOwedConfigure(void);
-// The buffer size from the logical size and the scale; resizes the EGL
+// The buffer size from the logical size and the scale, the logical size
+// kept within what the context can draw at that scale; resizes the EGL
 // window, which the next frame then has.
 void UpdateBufferSize(void);
 
@@ -101,6 +106,9 @@ void ReleaseKeyboard(void);
 bool DecorateWithLibdecor(const char *title);
 // Asks the compositor to draw the decorations of the xdg toplevel.
 void RequestServerDecorations(void);
+// Tells libdecor's frame the largest content size, in logical units; false
+// when libdecor holds no frame.
+bool LimitDecoratedSize(int width, int height);
 void ReleaseDecorations(void);
 
 // The backend's table, for the module's export.

@@ -36,6 +36,7 @@ struct Libdecor {
     decltype(&libdecor_frame_unref) releaseFrame;
     decltype(&libdecor_frame_set_title) setTitle;
     decltype(&libdecor_frame_set_app_id) setAppId;
+    decltype(&libdecor_frame_set_max_content_size) setMaxContentSize;
     decltype(&libdecor_frame_map) map;
     decltype(&libdecor_frame_commit) commit;
     decltype(&libdecor_configuration_get_content_size) contentSize;
@@ -64,6 +65,7 @@ static bool LoadLibdecor(void)
         Look("libdecor_frame_unref", &decor.releaseFrame) &&
         Look("libdecor_frame_set_title", &decor.setTitle) &&
         Look("libdecor_frame_set_app_id", &decor.setAppId) &&
+        Look("libdecor_frame_set_max_content_size", &decor.setMaxContentSize) &&
         Look("libdecor_frame_map", &decor.map) && Look("libdecor_frame_commit", &decor.commit) &&
         Look("libdecor_configuration_get_content_size", &decor.contentSize) &&
         Look("libdecor_state_new", &decor.newState) &&
@@ -143,6 +145,14 @@ bool DecorateWithLibdecor(const char *title)
     decor.setTitle(frame, title);
     decor.setAppId(frame, "halvenor");
     decor.map(frame);
+    return true;
+}
+
+bool LimitDecoratedSize(int width, int height)
+{
+    if (!frame)
+        return false;
+    decor.setMaxContentSize(frame, width, height);
     return true;
 }
 
