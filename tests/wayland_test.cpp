@@ -2,6 +2,7 @@
 // server at all: the picture, resizing and scaling, finding the compositor,
 // a key held early, and the compositors and settings it must refuse. The
 // toolkit's contract there is the contract suite's.
+#include "tests/support/gl_limits.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/sway_window_test.h"
@@ -44,6 +45,56 @@ TEST_F(WaylandTest, AtOutputScaleTwoDrawsEveryPixel)
     // A 250 x 250 window covers 500 x 500 pixels, each one drawn.
     ExpectShows(SnapshotFrame(500, 500), 250, 250);
     EXPECT_EQ(child.errText, "");
+}
+
+// Sway keeps a floating window within the largest size the client gives,
+// once its own largest floating size (the output's) is lifted: the window
+// stays within what the GL can draw, in logical units at the output's scale,
+// the program survives, and back at 300 x 300 it shows the snapshot's frame.
+// (Once, 32767 x 32767 ended it with SIGSEGV.) Each row draws a frame of
+// gigabytes at the limit: two rows only.
+TEST_F(WaylandTest, StaysWithinTheLargestSizeTheGlCanDrawAtEachScale)
+{
+    ViewportLimit limit = LargestViewport();
+    ASSERT_GT(limit.width, 0);
+    ASSERT_GT(limit.height, 0);
+    const struct {
+        int scale;
+        int width, height; // asked for
+    } rows[] = {
+        {1, 32767, 32767},
+        {2, limit.width / 2 + 1, limit.height / 2 + 1},
+    };
+    ASSERT_TRUE(SwayCommand(sway, "floating_maximum_size -1 x -1"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE("scale " + std::to_string(row.scale) + ", " + std::to_string(row.width) +
+                     " x " + std::to_string(row.height));
+        ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale " + std::to_string(row.scale)));
+        Start(ProgramUnderTest(), kProgramTitle);
+        ResizeTitled(sway, kProgramTitle, row.width, row.height);
+        int width = 0, height = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return TitledSize(sway, kProgramTitle, &width, &height) &&
+                       width == limit.width / row.scale && height == limit.height / row.scale;
+            },
+            kTimeoutMs))
+            << width << " x " << height;
+        Pause(1500);
+        ASSERT_EQ(ExitCode(child, 0), -1) << "it ended (-2: by a signal): " << child.errText;
+
+        ResizeTitled(sway, kProgramTitle, 300, 300);
+        ExpectShows(SnapshotFrame(300 * row.scale, 300 * row.scale), 300, 300);
+        ASSERT_TRUE(StartKeyboard(keyboard, sway, {}));
+        ASSERT_TRUE(TypeKeys(keyboard, kEscape));
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+        EXPECT_EQ(child.errText, "");
+        StopChild(child);
+        StopKeyboard(keyboard);
+        ASSERT_TRUE(WaitForTitle(sway, kProgramTitle, false, kTimeoutMs));
+    }
+    // Back to sway's own: the output's size.
+    EXPECT_TRUE(SwayCommand(sway, "floating_maximum_size 0 x 0"));
 }
 
 // The compositor's socket is found from a name in the runtime folder and from
