@@ -5,6 +5,7 @@
 // without its 32-bit half "runs" with status 0 and shows nothing, so every case looks at the window
 // or at what was printed, never at the status alone.
 #include "tests/support/cube_picture.h"
+#include "tests/support/gl_limits.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/waiting.h"
@@ -221,6 +222,31 @@ TEST_P(WindowsTest, UsesNoProcessorTimeWhileIdle)
     // One clock tick of slack: the kernel counts in ticks.
     EXPECT_LE(used, 0.01) << "the program used " << used << " s of processor time in 5 s idle";
     EXPECT_TRUE(ProgramRuns());
+}
+
+// Another client, or a window manager that ignores hints, makes the window
+// X11's largest size: Windows keeps the client area within its largest
+// tracking size, which the program sets to what the GL can draw. It
+// survives, and back at 300 x 300 shows the snapshot's picture.
+TEST_P(WindowsTest, AWindowMadeTheLargestX11SizeStaysWithinTheGlLimitAndSurvives)
+{
+    ViewportLimit limit = LargestViewport();
+    ASSERT_GT(limit.width, 0);
+    StartSession();
+    OpenHalvenor();
+    WaitForCubePicture(session.x, window, kTimeoutMs);
+    ResizeWindow(session.x, window, 32767, 32767);
+    Pause(2000);
+    ASSERT_TRUE(ProgramRuns()) << program.errText;
+    Geometry client = ClientGeometry(session.x, Win32ClientArea(session.x, window));
+    EXPECT_LE(client.width, limit.width);
+    EXPECT_LE(client.height, limit.height);
+
+    ResizeWindow(session.x, window, 300, 300);
+    ASSERT_TRUE(WaitForClientSize(session.x, window, 300, 300, kTimeoutMs));
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(300, 300)), 0);
+    PressKeyWith(session.x, window, XK_Escape, {});
+    EXPECT_EQ(WineExitCode(program, kTimeoutMs), 0) << program.errText;
 }
 
 // Where the GL offers only double-buffered formats, the toolkit takes one
