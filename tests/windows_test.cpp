@@ -293,7 +293,7 @@ TEST_P(WindowsTest, AWindowMadeTheLargestX11SizeStaysWithinTheGlLimitAndSurvives
     ASSERT_TRUE(WaitForClientSize(session.x, window, 300, 300, kTimeoutMs));
     EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(300, 300)), 0);
     PressKeyWith(session.x, window, XK_Escape, {});
-    EXPECT_EQ(WineExitCode(program, kTimeoutMs), 0) << program.errText;
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 0) << program.errText;
 }
 
 // Where the GL offers only double-buffered formats, the toolkit takes one
