@@ -223,14 +223,8 @@ TEST_F(ProgramTest, RestoreAfterASizeChangeWhileMinimisedShowsTheNewPicture)
 
     // The frame from before the change may show until the new one is drawn;
     // the new one must come.
-    int differing = -1;
-    WaitUntil(
-        [&] {
-            differing = PixelsDiffering(CaptureWindow(display, window), rendered);
-            return differing == 0;
-        },
-        kTimeoutMs);
-    EXPECT_EQ(differing, 0) << "pixels of 120000 wrong (-1: not yet 400 x 300)";
+    EXPECT_EQ(WaitForPicture(display, window, rendered, kTimeoutMs), 0)
+        << "pixels of 120000 wrong (-1: not yet 400 x 300)";
 }
 
 } // namespace

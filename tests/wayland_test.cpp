@@ -2,8 +2,9 @@
 // with no X server at all: the picture, resizing and the output's scale,
 // sizes beyond what the GL can draw, finding the compositor, its ways out
 // (the same as the toolkit contract's, from tests/support/ending_cases.h), a
-// key held early, idling, and what it keeps out of the process. The toolkit's contract there is the contract
-// suite's; compositors that fail or differ are wayland_faults_test's.
+// key held early, idling, and what it keeps out of the process. The
+// toolkit's contract there is the contract suite's; compositors that fail or
+// differ are wayland_faults_test's.
 #include "tests/support/ending_cases.h"
 #include "tests/support/gl_limits.h"
 #include "tests/support/program_run.h"

@@ -68,20 +68,6 @@ bool FileExists(const std::string &path)
     return access(path.c_str(), R_OK) == 0;
 }
 
-// Waits until the window shows exactly this picture; the number of pixels
-// that still differ otherwise (-1: never the right size).
-int WaitForPicture(Display *display, Window window, const Image &expected)
-{
-    int differing = -1;
-    WaitUntil(
-        [&] {
-            differing = PixelsDiffering(CaptureWindow(display, window), expected);
-            return differing == 0;
-        },
-        kTimeoutMs);
-    return differing;
-}
-
 std::string RunCommand(const std::string &command)
 {
     std::string output;
@@ -194,7 +180,8 @@ TEST_P(WindowsTest, ShowsWhatTheSnapshotToolRendersAtStartAndAfterAResize)
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         ResizeWindow(session.x, window, size[0], size[1]);
         ASSERT_TRUE(WaitForClientSize(session.x, window, size[0], size[1], kTimeoutMs));
-        EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(size[0], size[1])), 0);
+        EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(size[0], size[1]), kTimeoutMs),
+                  0);
     }
     EXPECT_TRUE(ProgramRuns());
 }
@@ -215,7 +202,7 @@ TEST_P(WindowsTest, At192DpiOpensA500x500ClientWithTheFullSizeFrame)
     EXPECT_GT(client.y, 200);
     EXPECT_LT(client.x, 230);
     EXPECT_LT(client.y, 280);
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(500, 500)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(500, 500), kTimeoutMs), 0);
 }
 
 TEST_P(WindowsTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
@@ -291,7 +278,7 @@ TEST_P(WindowsTest, AWindowMadeTheLargestX11SizeStaysWithinTheGlLimitAndSurvives
 
     ResizeWindow(session.x, window, 300, 300);
     ASSERT_TRUE(WaitForClientSize(session.x, window, 300, 300, kTimeoutMs));
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(300, 300)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(300, 300), kTimeoutMs), 0);
     PressKeyWith(session.x, window, XK_Escape, {});
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 0) << program.errText;
 }
@@ -315,10 +302,10 @@ TEST_P(WindowsTest, WithOnlyDoubleBufferedFormatsShowsTheSamePicture)
     program = StartWineChild(session, BuildFile("app/halvenor.exe"), {}, {preload});
     window = WaitForWindow(session.x, "Halvenor", kTimeoutMs);
     ASSERT_NE(window, 0u) << program.errText;
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(250, 250)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(250, 250), kTimeoutMs), 0);
     ResizeWindow(session.x, window, 400, 300);
     ASSERT_TRUE(WaitForClientSize(session.x, window, 400, 300, kTimeoutMs));
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(400, 300)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(400, 300), kTimeoutMs), 0);
 }
 
 TEST_P(WindowsTest, WithoutGlxShowsTheErrorBoxAndEndsWithStatusOne)
