@@ -225,7 +225,6 @@ static bool SetUpSurface(unsigned mode)
                       kCheckGlDrivers);
     if (!SetPixelFormat(current.dc, format, &chosen))
         return GiveUp(kNoSurface, SayFailed("SetPixelFormat"), kCheckGlDrivers);
-    presentBySwap = (chosen.dwFlags & PFD_DOUBLEBUFFER) != 0;
 
     if (chosen.dwFlags & PFD_NEED_PALETTE) {
         palette = MakePalette(chosen);
@@ -277,6 +276,7 @@ static bool OpenWin32Window(const WindowRequest &request)
     if (!wglMakeCurrent(current.dc, context))
         return GiveUp(kNoContext, SayFailed("wglMakeCurrent"), kCheckGlDrivers);
     SetInitialContextState();
+    presentBySwap = ContextIsDoubleBuffered();
     // From now on WM_GETMINMAXINFO keeps the window within it.
     drawableLimit = ReadDrawableLimit(kLargestWin32Client, kLargestWin32Client);
     NoteDrawableLimit(drawableLimit.width, drawableLimit.height);

@@ -22,9 +22,8 @@ static X11Window current; // display is null while nothing is open
 static GLXContext context;
 static Colormap colormap;
 static bool presentBySwap;
-// The size GL took of the window when the context was bound, as far as the
-// loop's events tell, and the serial of the binding's first request.
-static int boundWidth, boundHeight;
+// The serial of the binding's first request (current.width and height say
+// what size GL took).
 static unsigned long bindSerial;
 static bool presented;
 // Kept for the error handlers, which may run long after opening.
@@ -190,15 +189,6 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
     return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
 }
 
-static bool ReportUnreachableDisplay(void)
-{
-    const char *name = std::getenv("DISPLAY");
-    char why[256] = "DISPLAY is not set";
-    if (name && *name)
-        std::snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", name);
-    return ReportNoDisplay(programTitle, why);
-}
-
 static bool OpenX11Window(const WindowRequest &request)
 {
     std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
@@ -206,7 +196,7 @@ static bool OpenX11Window(const WindowRequest &request)
     XSetErrorHandler(ReportProtocolError);
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return ReportUnreachableDisplay();
+        return ReportUnreachableDisplay(programTitle, "DISPLAY");
     current.display = display;
 
     int glxErrorBase = 0, glxEventBase = 0;
@@ -233,8 +223,6 @@ static bool OpenX11Window(const WindowRequest &request)
     // painted on the first Expose event, so nothing waits for the map.
     XMapWindow(display, current.window);
     XFlush(display);
-    boundWidth = request.width;
-    boundHeight = request.height;
     bindSerial = NextRequest(display);
     presented = false;
     if (!glXMakeCurrent(display, current.window, context))
@@ -276,8 +264,8 @@ void NoteX11Configure(const XConfigureEvent &event)
     // size it reported before the binding's first request is the one GL
     // read. One reported later may have come after that read or before it.
     if (event.serial < bindSerial) {
-        boundWidth = event.width;
-        boundHeight = event.height;
+        current.width = event.width;
+        current.height = event.height;
     }
 }
 
@@ -289,17 +277,19 @@ void NoteX11Configure(const XConfigureEvent &event)
 // uncovers it. An empty present makes the first frame's draw read the size,
 // for the cost of clearing and showing the old size once, black on the
 // black window. (glFlush rather than glFinish: nothing waits for it.)
-void FitX11ContextToWindow(int width, int height)
+void FitX11ContextToWindow(void)
 {
-    if (presented || !context || (width == boundWidth && height == boundHeight))
+    int width = 0, height = 0;
+    NotedSize(&width, &height);
+    if (presented || !context || (width == current.width && height == current.height))
         return;
     glClear(GL_COLOR_BUFFER_BIT);
     if (presentBySwap)
         glXSwapBuffers(current.display, current.window);
     else
         glFlush();
-    boundWidth = width;
-    boundHeight = height;
+    current.width = width;
+    current.height = height;
 }
 
 static bool PresentX11Frame(void)
