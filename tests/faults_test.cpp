@@ -71,6 +71,7 @@ TEST(NoDisplay, FailsWithinASecondWithOneLineThatNamesTheProblemAndTheFix)
         Child program = StartChild({ProgramUnderTest()}, displayName);
         EXPECT_EQ(ExitCode(program, 5000), 1);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
         EXPECT_NE(program.errText.find("no display is reachable"), std::string::npos)
             << program.errText;
         EXPECT_NE(program.errText.find("set DISPLAY or WAYLAND_DISPLAY"), std::string::npos)
@@ -118,6 +119,9 @@ TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
     Window box = WaitForWindow(display, "Error", kTimeoutMs);
     ASSERT_NE(box, 0u) << program.errText;
     SettleChild(program, 200, kTimeoutMs);
+    // In the program's name: the window's teardown must not take the title
+    // with it (on Wayland it did).
+    EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
     EXPECT_NE(program.errText.find("the display offers no OpenGL surface"), std::string::npos)
         << program.errText;
     EXPECT_NE(program.errText.find("GLX"), std::string::npos) << program.errText;

@@ -16,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <set>
 
 using Lines = std::vector<std::string>;
@@ -30,26 +28,6 @@ constexpr int kTimeoutMs = 10000;
 constexpr int kQuietMs = 400;
 const char *const kProgramTitle = "Halvenor";
 const char *const kEscape = "\x1b";
-
-// The names of the shared objects a process has mapped.
-std::set<std::string> MappedLibraries(int pid)
-{
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    std::set<std::string> libraries;
-    for (std::string line; std::getline(maps, line);) {
-        size_t slash = line.rfind('/');
-        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
-            libraries.insert(line.substr(slash + 1));
-    }
-    return libraries;
-}
-
-bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
-{
-    return std::any_of(libraries.begin(), libraries.end(), [prefix](const std::string &library) {
-        return library.rfind(prefix, 0) == 0;
-    });
-}
 
 class WaylandTest : public SwayWindowTest
 {

@@ -317,7 +317,11 @@ TEST_P(WindowsTest, WithoutGlxShowsTheErrorBoxAndEndsWithStatusOne)
     PressKeyWith(session.x, window, XK_Return, {});
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
     EXPECT_FALSE(WindowWithTitleExists(session.x, "Error"));
-    EXPECT_NE(program.errText, "") << "nothing said on standard error";
+    EXPECT_EQ(program.errText.rfind("Halvenor: cannot open the window: the display offers no "
+                                    "OpenGL surface",
+                                    0),
+              0u)
+        << program.errText;
     EXPECT_EQ(program.errText.find('\n'), program.errText.size() - 1)
         << "not one line: " << program.errText;
 }
