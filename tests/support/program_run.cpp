@@ -49,6 +49,18 @@ Image WaitForCubePicture(Display *display, Window window, int timeoutMs)
     return image;
 }
 
+int WaitForPicture(Display *display, Window window, const Image &expected, int timeoutMs)
+{
+    int differing = -1;
+    WaitUntil(
+        [&] {
+            differing = PixelsDiffering(CaptureWindow(display, window), expected);
+            return differing == 0;
+        },
+        timeoutMs);
+    return differing;
+}
+
 bool WaitForClientSize(Display *display, Window window, int width, int height, int timeoutMs)
 {
     return WaitUntil(

@@ -18,6 +18,10 @@ int ExitCode(Child &child, int timeoutMs);
 // the last capture after timeoutMs.
 Image WaitForCubePicture(Display *display, Window window, int timeoutMs);
 
+// Waits until the window shows exactly this picture; the number of pixels
+// that still differ after timeoutMs (-1: never the right size).
+int WaitForPicture(Display *display, Window window, const Image &expected, int timeoutMs);
+
 // Waits until the client area has this size.
 bool WaitForClientSize(Display *display, Window window, int width, int height, int timeoutMs);
 
