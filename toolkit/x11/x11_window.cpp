@@ -250,6 +250,17 @@ void CloseX11Window(void)
     colormap = 0;
 }
 
+void EndWithDestroyedX11Window(void)
+{
+    current.window = 0; // destroying it again would be refused
+    CloseX11Window();
+    std::fprintf(stderr,
+                 "%s: the window was destroyed by another program. Start it again to open a "
+                 "new one.\n",
+                 programTitle);
+    std::exit(1);
+}
+
 void NoteX11Configure(const XConfigureEvent &event)
 {
     // The server stamps an event with the last request it had handled: a
