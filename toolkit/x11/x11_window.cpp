@@ -5,13 +5,16 @@
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
 #include "toolkit/context_start.h"
+#include "toolkit/driver_crash.h"
 #include "toolkit/failure_report.h"
+#include "toolkit/resource_shortage.h"
 #include "toolkit/x11/x11.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +31,10 @@ static unsigned long bindSerial;
 static bool presented;
 // Kept for the error handlers, which may run long after opening.
 static char programTitle[128];
+// Where the driver cannot make a direct context, Mesa asks the server for an
+// indirect one, which X servers refuse by default: that refusal is part of
+// the failure the opening reports, not a line of its own.
+static bool contextRefusalsExpected;
 
 // Xlib's own handler prints several lines and exits; one line is enough.
 // The connection is gone, so nothing can be closed cleanly, and Mesa's
@@ -45,6 +52,8 @@ static int ReportLostDisplay(Display *display)
 // the window usually keeps working. Nothing may be asked of the server here.
 static int ReportProtocolError(Display *display, XErrorEvent *error)
 {
+    if (contextRefusalsExpected)
+        return 0;
     char number[16], request[64], reason[128];
     std::snprintf(number, sizeof number, "%d", error->request_code);
     XGetErrorDatabaseText(display, "XRequest", number, "request", request, sizeof request);
@@ -171,8 +180,23 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
     return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
 }
 
-static bool ReportUnreachableDisplay(void)
+// Releases what was made so far and says why the driver gave no visual or
+// context: what it ran short of where that shows, else the usual words.
+static bool GiveUpInDriver(int error, const char *what, const char *why, const char *advice)
 {
+    Shortage shortage;
+    if (!FindDriverShortage(error, &shortage))
+        return GiveUp(what, why, advice);
+    // The display may well offer the surface; the driver could not take it.
+    return GiveUp(what == kNoSurface ? kNoWindow : what, shortage.why, shortage.advice);
+}
+
+static bool ReportUnreachableDisplay(int error)
+{
+    Shortage shortage;
+    if (FindShortage(error, &shortage))
+        return ReportOpenFailure(programTitle, "cannot connect to the display", shortage.why,
+                                 shortage.advice, LINE_ONLY);
     const char *name = std::getenv("DISPLAY");
     char why[256] = "DISPLAY is not set";
     if (name && *name)
@@ -187,18 +211,20 @@ static bool OpenX11Window(const WindowRequest &request)
     XSetErrorHandler(ReportProtocolError);
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return ReportUnreachableDisplay();
+        return ReportUnreachableDisplay(errno);
     current.display = display;
+    WatchForDriverCrash(programTitle);
 
     int glxErrorBase = 0, glxEventBase = 0;
     if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
     XVisualInfo *visual = ChooseVisual(display, request.displayMode);
     if (!visual)
-        return GiveUp(kNoSurface,
-                      (request.displayMode & DISPLAY_DEPTH16) ? "no RGB visual with a depth buffer"
-                                                              : "no RGB visual",
-                      kCheckGlx);
+        return GiveUpInDriver(errno, kNoSurface,
+                              (request.displayMode & DISPLAY_DEPTH16)
+                                  ? "no RGB visual with a depth buffer"
+                                  : "no RGB visual",
+                              kCheckGlx);
 
     XInternAtoms(display, const_cast<char **>(atomNames), kAtomCount, False, current.atoms);
     current.window = CreateWindow(display, visual, request);
@@ -206,10 +232,13 @@ static bool OpenX11Window(const WindowRequest &request)
     current.height = request.height;
     DescribeWindow(display, current.window, request, current.atoms);
 
+    contextRefusalsExpected = true;
     context = glXCreateContext(display, visual, nullptr, True);
+    int contextError = errno;
     XFree(visual);
     if (!context)
-        return GiveUp(kNoContext, "glXCreateContext failed", kCheckGlDrivers);
+        return GiveUpInDriver(contextError, kNoContext, "glXCreateContext failed", kCheckGlDrivers);
+    contextRefusalsExpected = false;
     // Shown now, while the context is made current; the first frame is
     // painted on the first Expose event, so nothing waits for the map.
     XMapWindow(display, current.window);
@@ -219,7 +248,7 @@ static bool OpenX11Window(const WindowRequest &request)
     bindSerial = NextRequest(display);
     presented = false;
     if (!glXMakeCurrent(display, current.window, context))
-        return GiveUp(kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
+        return GiveUpInDriver(errno, kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
 
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
@@ -248,6 +277,8 @@ void CloseX11Window(void)
     current = {};
     context = nullptr;
     colormap = 0;
+    contextRefusalsExpected = false;
+    StopWatchingForDriverCrash();
 }
 
 void EndWithDestroyedX11Window(void)
@@ -297,11 +328,14 @@ static bool PresentX11Frame(void)
 {
     if (!current.display)
         return false;
-    presented = true;
     if (presentBySwap)
         glXSwapBuffers(current.display, current.window);
     else
         glFinish();
+    // The driver has drawn a whole frame: what it needed to set up is there.
+    if (!presented)
+        StopWatchingForDriverCrash();
+    presented = true;
     return true;
 }
 
