@@ -69,6 +69,35 @@ static const char *atomNames[kAtomCount] = {
     "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME",     "UTF8_STRING", "_NET_WM_PID",
 };
 
+// Whether the space-separated list holds the name.
+static bool ListHolds(const char *list, const char *name)
+{
+    size_t length = std::strlen(name);
+    for (const char *at = list ? std::strstr(list, name) : nullptr; at;
+         at = std::strstr(at + 1, name))
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
+
+// Mesa's softpipe crashes with a single-buffered window: its reads of the
+// window before each frame race a resize (and are refused while the window
+// is partly off-screen), and destroying the context once it is unbound
+// faults. A bare Xlib and GLX program crashes alike (Mesa 22.3). Its
+// double-buffered surfaces never read the window, and the loop presents on
+// them by swapping, so it gets one of those instead.
+static bool SingleBufferingCrashes(Display *display)
+{
+    int screen = DefaultScreen(display);
+    if (!ListHolds(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer"))
+        return false;
+    auto queryString = reinterpret_cast<PFNGLXQUERYRENDERERSTRINGMESAPROC>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte *>("glXQueryRendererStringMESA")));
+    const char *device =
+        queryString ? queryString(display, screen, 0, GLX_RENDERER_DEVICE_ID_MESA) : nullptr;
+    return device && std::strncmp(device, "softpipe", 8) == 0;
+}
+
 // RGB 8/8/8 with the depth buffer the mode asks for. Left out of the list,
 // alpha, stencil and accumulation buffers are taken as small as offered
 // (none on Mesa), and only single-buffered visuals qualify unless
@@ -81,7 +110,7 @@ static XVisualInfo *ChooseVisual(Display *display, unsigned mode)
         attributes[count++] = GLX_DEPTH_SIZE;
         attributes[count++] = 16;
     }
-    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0;
+    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0 || SingleBufferingCrashes(display);
     attributes[count] = wantDouble ? GLX_DOUBLEBUFFER : None;
     attributes[count + 1] = None;
     XVisualInfo *visual = glXChooseVisual(display, DefaultScreen(display), attributes);
