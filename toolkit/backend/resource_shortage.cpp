@@ -1,4 +1,4 @@
-#include "toolkit/resource_shortage.h"
+#include "toolkit/backend/resource_shortage.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "toolkit/driver_crash.h"
-#include "toolkit/failure_report.h"
-#include "toolkit/resource_shortage.h"
+#include "toolkit/backend/driver_crash.h"
+#include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/resource_shortage.h"
 
 #include <cerrno>
 #include <csignal>
