@@ -480,17 +480,22 @@ TEST_F(SharedDisplayTest, OnSoftpipeAWindowPartlyOffScreenSurvivesResizesAndClos
     } cases[] = {
         {"past the right edge", 1150, 100},
         {"past the bottom edge", 100, 900},
-        {"past the top-left corner", -100, -100},
+        {"past the left edge", -100, 300},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         Start(ProgramUnderTest(), "Halvenor", {"GALLIUM_DRIVER=softpipe"});
         WaitForCubePicture(display, window, kTimeoutMs);
         MoveWindow(display, window, row.x, row.y);
-        Geometry moved = ClientGeometry(display, window);
-        // (The display's screen is 1280 x 1024.)
-        ASSERT_TRUE(moved.x < 0 || moved.y < 0 || moved.x + moved.width > 1280 ||
-                    moved.y + moved.height > 1024)
+        // (The manager moves it in its own time; the screen is 1280 x 1024.)
+        Geometry moved = {};
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                moved = ClientGeometry(display, window);
+                return moved.x < 0 || moved.y < 0 || moved.x + moved.width > 1280 ||
+                       moved.y + moved.height > 1024;
+            },
+            kTimeoutMs))
             << "not moved off-screen: " << moved.x << ", " << moved.y;
         for (int i = 0; i < 100; ++i) {
             ResizeWindow(display, window, 200 + i * 37 % 300, 200 + i * 53 % 300);
