@@ -46,10 +46,8 @@ struct WaylandWindow {
     bool configurePending;
     uint32_t configureSerial;
     int configureWidth, configureHeight;
-    bool configured;    // the first configure has come
-    bool commitOwed;    // a configure was acknowledged but no frame has followed
-    bool closeAsked;    // the compositor asked the window to close
-    bool escapePressed; // Escape went down while the window had the keyboard
+    bool configured; // the first configure has come
+    bool commitOwed; // a configure was acknowledged but no frame has followed
 
     int logicalWidth, logicalHeight; // the window's size in the compositor's units
     int scale;                       // integer output scale, 1 or more

@@ -8,6 +8,7 @@
 #include "toolkit/backend/driver_crash.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/resource_shortage.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/x11/x11.h"
 
 #include <GL/glx.h>
@@ -24,9 +25,8 @@ static X11Window current; // display is null while nothing is open
 static GLXContext context;
 static Colormap colormap;
 static bool presentBySwap;
-// The size GL took of the window when the context was bound, as far as the
-// loop's events tell, and the serial of the binding's first request.
-static int boundWidth, boundHeight;
+// The serial of the binding's first request (current.width and height say
+// what size GL took).
 static unsigned long bindSerial;
 static bool presented;
 // Kept for the error handlers, which may run long after opening.
@@ -220,17 +220,15 @@ static bool GiveUpInDriver(int error, const char *what, const char *why, const c
     return GiveUp(what == kNoSurface ? kNoWindow : what, shortage.why, shortage.advice);
 }
 
-static bool ReportUnreachableDisplay(int error)
+// Descriptors or memory run out make a connection fail too; that is no
+// unreachable display.
+static bool ReportNoConnection(int error)
 {
     Shortage shortage;
     if (FindShortage(error, &shortage))
         return ReportOpenFailure(programTitle, "cannot connect to the display", shortage.why,
                                  shortage.advice, LINE_ONLY);
-    const char *name = std::getenv("DISPLAY");
-    char why[256] = "DISPLAY is not set";
-    if (name && *name)
-        std::snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", name);
-    return ReportNoDisplay(programTitle, why);
+    return ReportUnreachableDisplay(programTitle, "DISPLAY");
 }
 
 static bool OpenX11Window(const WindowRequest &request)
@@ -240,7 +238,7 @@ static bool OpenX11Window(const WindowRequest &request)
     XSetErrorHandler(ReportProtocolError);
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return ReportUnreachableDisplay(errno);
+        return ReportNoConnection(errno);
     current.display = display;
     WatchForDriverCrash(programTitle);
 
@@ -272,8 +270,6 @@ static bool OpenX11Window(const WindowRequest &request)
     // painted on the first Expose event, so nothing waits for the map.
     XMapWindow(display, current.window);
     XFlush(display);
-    boundWidth = request.width;
-    boundHeight = request.height;
     bindSerial = NextRequest(display);
     presented = false;
     if (!glXMakeCurrent(display, current.window, context))
@@ -327,8 +323,8 @@ void NoteX11Configure(const XConfigureEvent &event)
     // size it reported before the binding's first request is the one GL
     // read. One reported later may have come after that read or before it.
     if (event.serial < bindSerial) {
-        boundWidth = event.width;
-        boundHeight = event.height;
+        current.width = event.width;
+        current.height = event.height;
     }
 }
 
@@ -340,17 +336,19 @@ void NoteX11Configure(const XConfigureEvent &event)
 // uncovers it. An empty present makes the first frame's draw read the size,
 // for the cost of clearing and showing the old size once, black on the
 // black window. (glFlush rather than glFinish: nothing waits for it.)
-void FitX11ContextToWindow(int width, int height)
+void FitX11ContextToWindow(void)
 {
-    if (presented || !context || (width == boundWidth && height == boundHeight))
+    int width = 0, height = 0;
+    NotedSize(&width, &height);
+    if (presented || !context || (width == current.width && height == current.height))
         return;
     glClear(GL_COLOR_BUFFER_BIT);
     if (presentBySwap)
         glXSwapBuffers(current.display, current.window);
     else
         glFlush();
-    boundWidth = width;
-    boundHeight = height;
+    current.width = width;
+    current.height = height;
 }
 
 static bool PresentX11Frame(void)
