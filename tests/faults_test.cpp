@@ -445,11 +445,19 @@ TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
             continue;
 #endif
         child = StartLimitedChild({ProgramUnderTest()}, TestDisplayName(), row.limit);
+        // A failure that a display can show waits in its "Error" box.
         int status = 0;
-        if (!WaitChild(child, 3000, &status)) {
-            // A failure that a display can show waits in its "Error" box.
-            Window box = WaitForWindow(display, "Error", kTimeoutMs);
-            ASSERT_NE(box, 0u) << child.errText;
+        bool ended = false;
+        Window box = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ended = WaitChild(child, 0, &status);
+                box = ended ? 0 : WaitForWindow(display, "Error", 0);
+                return ended || box != 0;
+            },
+            kTimeoutMs))
+            << child.errText;
+        if (!ended) {
             PressKey(display, box, XK_Return, false, false);
             ASSERT_TRUE(WaitChild(child, kTimeoutMs, &status)) << child.errText;
         }
