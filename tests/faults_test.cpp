@@ -513,11 +513,22 @@ TEST_F(SharedDisplayTest, OnSoftpipeAWindowPartlyOffScreenSurvivesResizesAndClos
         ResizeWindow(display, window, 250, 250);
         ASSERT_TRUE(WaitForClientSize(display, window, 250, 250, kTimeoutMs));
         ASSERT_EQ(ExitCode(child, 0), -1) << child.errText;
-        ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+        // Frames of the storm's sizes may still be on their way: the picture
+        // checked is the one that stays.
+        Image shown;
+        WaitUntil(
+            [&] {
+                Image before = WaitForCubePicture(display, window, kTimeoutMs);
+                Pause(200);
+                shown = CaptureWindow(display, window);
+                return shown.rgb == before.rgb;
+            },
+            kTimeoutMs);
+        ExpectCubePicture(shown);
         EXPECT_EQ(child.errText, "");
 
         kill(child.pid, SIGTERM);
-        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0) << "-2: ended by a signal";
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0) << "-2: ended by a signal; " << child.errText;
         StopChild(child);
     }
 }
