@@ -2,6 +2,7 @@
 // leave the program working; never a crash, a hang, or success on failure.
 #include "tests/support/cube_picture.h"
 #include "tests/support/gl_limits.h"
+#include "tests/support/hostile_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
@@ -16,10 +17,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <random>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Lines = std::vector<std::string>;
@@ -412,6 +416,221 @@ TEST_F(SharedDisplayTest, TenThousandKeysAndMouseEventsChangeNothing)
 
     PressKey(display, window, XK_Escape, false, false);
     EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+}
+
+// Another program takes the window away: destroys it, or puts it into a
+// window of its own that then goes, alone or with its client. Only where the
+// server gives the window back (from the client's save-set, as when a window
+// manager leaves) may the program go on.
+TEST_F(SharedDisplayTest, AWindowDestroyedByAnotherProgramEndsItWithOneLineAndStatusOne)
+{
+    enum Taking { kDestroyed, kParentDestroyed, kParentsClientLeft, kGivenBackOnLeaving };
+    const struct {
+        const char *name;
+        Taking taking;
+    } cases[] = {
+        {"destroyed", kDestroyed},
+        {"its new parent destroyed", kParentDestroyed},
+        {"its new parent's client gone", kParentsClientLeft},
+        {"given back to the root as its new parent's client leaves", kGivenBackOnLeaving},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Start(ProgramUnderTest(), "Halvenor");
+        WaitForCubePicture(display, window, kTimeoutMs);
+        Display *other = OpenTestDisplay();
+        ASSERT_NE(other, nullptr);
+        if (row.taking == kDestroyed)
+            DestroyForeignWindow(other, window);
+        else if (row.taking == kParentDestroyed)
+            DestroyForeignWindow(other, TakeIntoNewParent(other, window, false));
+        else
+            TakeIntoNewParent(other, window, row.taking == kGivenBackOnLeaving);
+        CloseTestDisplay(other);
+
+        if (row.taking == kGivenBackOnLeaving) {
+            ASSERT_EQ(ExitCode(child, 500), -1) << child.errText;
+            ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+            EXPECT_EQ(child.errText, "");
+        } else {
+            EXPECT_EQ(ExitCode(child, kTimeoutMs), 1);
+            EXPECT_EQ(LineCount(child.errText), 1) << child.errText;
+            EXPECT_EQ(
+                child.errText.rfind("Halvenor: the window was destroyed by another program.", 0),
+                0u)
+                << child.errText;
+        }
+        StopChild(child);
+    }
+}
+
+// 1,000 signals 1 ms apart: the first closes the window, the rest arrive
+// while it closes and the process exits.
+TEST_F(SharedDisplayTest, ABurstOfCloseSignalsEndsWithStatusZeroEveryTime)
+{
+    // The dispositions a program started from a terminal has, which a
+    // process started in the background may lack (there SIGINT is ignored).
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    for (int run = 0; run < 5; ++run) {
+        int signal = run % 2 == 0 ? SIGINT : SIGTERM;
+        SCOPED_TRACE("run " + std::to_string(run) + ", signal " + std::to_string(signal));
+        Start(ProgramUnderTest(), "Halvenor");
+        WaitForCubePicture(display, window, kTimeoutMs);
+        const timespec apart = {0, 1000000};
+        // (An ended child that is not yet reaped takes signals too.)
+        for (int i = 0; i < 1000 && kill(child.pid, signal) == 0; ++i)
+            nanosleep(&apart, nullptr);
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0) << "-2: ended by a signal";
+        EXPECT_EQ(child.errText, "");
+        StopChild(child);
+    }
+}
+
+// Anyone may send the window a client message; only WM_DELETE_WINDOW in
+// WM_PROTOCOLS, as 32-bit items and about the window itself, closes it.
+TEST_F(SharedDisplayTest, DeleteMessagesNotAsTheProtocolDefinesThemAreIgnored)
+{
+    const struct {
+        const char *name;
+        int format;
+        const char *type;
+        bool aboutItself;
+    } cases[] = {
+        {"format 8", 8, "WM_PROTOCOLS", true},
+        {"format 16", 16, "WM_PROTOCOLS", true},
+        {"of another type", 32, "_NET_WM_STATE", true},
+        {"about another window", 32, "WM_PROTOCOLS", false},
+    };
+    Start(ProgramUnderTest(), "Halvenor");
+    WaitForCubePicture(display, window, kTimeoutMs);
+    for (const auto &row : cases) {
+        SendClientMessage(display, window, row.format, row.type, "WM_DELETE_WINDOW",
+                          row.aboutItself);
+        ASSERT_EQ(ExitCode(child, 300), -1) << "a delete message " << row.name << " closed it";
+    }
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+    EXPECT_EQ(child.errText, "");
+
+    SendClientMessage(display, window, 32, "WM_PROTOCOLS", "WM_DELETE_WINDOW", true);
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+}
+
+// Run short of file descriptors or address space, the program fails, or
+// the driver crashes under it; either way its one line names the limit.
+TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
+{
+    constexpr unsigned long long kMB = 1 << 20;
+    // The sizes at which llvmpipe fails each way here (Mesa 22.3, 15 cores,
+    // a stack for each core's thread).
+    const struct {
+        const char *name;
+        ChildLimit limit;
+        const char *namesIt;
+        bool crashes;
+    } cases[] = {
+        {"4 descriptors: the driver cannot load, no visual",
+         {RLIMIT_NOFILE, 4},
+         "ulimit -n",
+         false},
+        {"100 MB: the driver cannot load, no context", {RLIMIT_AS, 100 * kMB}, "ulimit -v", false},
+        {"300 MB: LLVM aborts in the first frame", {RLIMIT_AS, 300 * kMB}, "ulimit -v", true},
+        {"400 MB: a fault in glXCreateContext", {RLIMIT_AS, 400 * kMB}, "ulimit -v", true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+#ifdef HALVENOR_SANITIZE
+        // AddressSanitizer reserves terabytes of address space as it starts.
+        if (row.limit.resource == RLIMIT_AS)
+            continue;
+#endif
+        child = StartLimitedChild({ProgramUnderTest()}, TestDisplayName(), row.limit);
+        // A failure that a display can show waits in its "Error" box.
+        int status = 0;
+        bool ended = false;
+        Window box = 0;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ended = WaitChild(child, 0, &status);
+                box = ended ? 0 : WaitForWindow(display, "Error", 0);
+                return ended || box != 0;
+            },
+            kTimeoutMs))
+            << child.errText;
+        if (!ended) {
+            PressKey(display, box, XK_Return, false, false);
+            ASSERT_TRUE(WaitChild(child, kTimeoutMs, &status)) << child.errText;
+        }
+        if (row.crashes)
+            EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+        // The driver and LLVM may say something of their own first.
+        Lines ours;
+        for (size_t start = 0, end; (end = child.errText.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            if (child.errText.compare(start, 10, "Halvenor: ") == 0)
+                ours.push_back(child.errText.substr(start, end - start));
+        ASSERT_EQ(ours.size(), 1u) << child.errText;
+        EXPECT_NE(ours[0].find(row.namesIt), std::string::npos) << ours[0];
+        StopChild(child);
+    }
+}
+
+// Mesa's softpipe reads a single-buffered window back before each frame,
+// which the server refuses while the window is partly off-screen and which
+// races a resize; its teardown of such a context crashes too.
+TEST_F(SharedDisplayTest, OnSoftpipeAWindowPartlyOffScreenSurvivesResizesAndCloses)
+{
+    const struct {
+        const char *name;
+        int x, y;
+    } cases[] = {
+        {"past the right edge", 1150, 100},
+        {"past the bottom edge", 100, 900},
+        {"past the left edge", -100, 300},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Start(ProgramUnderTest(), "Halvenor", {"GALLIUM_DRIVER=softpipe"});
+        WaitForCubePicture(display, window, kTimeoutMs);
+        MoveWindow(display, window, row.x, row.y);
+        // (The manager moves it in its own time; the screen is 1280 x 1024.)
+        Geometry moved = {};
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                moved = ClientGeometry(display, window);
+                return moved.x < 0 || moved.y < 0 || moved.x + moved.width > 1280 ||
+                       moved.y + moved.height > 1024;
+            },
+            kTimeoutMs))
+            << "not moved off-screen: " << moved.x << ", " << moved.y;
+        for (int i = 0; i < 100; ++i) {
+            ResizeWindow(display, window, 200 + i * 37 % 300, 200 + i * 53 % 300);
+            SyncDisplay(display);
+        }
+        MoveWindow(display, window, 100, 100);
+        ResizeWindow(display, window, 250, 250);
+        ASSERT_TRUE(WaitForClientSize(display, window, 250, 250, kTimeoutMs));
+        ASSERT_EQ(ExitCode(child, 0), -1) << child.errText;
+        // Frames of the storm's sizes may still be on their way: the picture
+        // checked is the one that stays.
+        Image shown;
+        WaitUntil(
+            [&] {
+                Image before = WaitForCubePicture(display, window, kTimeoutMs);
+                Pause(200);
+                shown = CaptureWindow(display, window);
+                return shown.rgb == before.rgb;
+            },
+            kTimeoutMs);
+        ExpectCubePicture(shown);
+        EXPECT_EQ(child.errText, "");
+
+        kill(child.pid, SIGTERM);
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0) << "-2: ended by a signal; " << child.errText;
+        StopChild(child);
+    }
 }
 
 } // namespace

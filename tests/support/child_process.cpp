@@ -8,6 +8,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +18,8 @@ static long long NowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-Child StartChild(const std::vector<std::string> &argv, const std::string &display,
-                 const std::vector<std::string> &environment)
+static Child StartChildWithin(const std::vector<std::string> &argv, const std::string &display,
+                              const std::vector<std::string> &environment, const ChildLimit *limit)
 {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
@@ -40,6 +41,13 @@ Child StartChild(const std::vector<std::string> &argv, const std::string &displa
         for (const std::string &a : argv)
             args.push_back(const_cast<char *>(a.c_str()));
         args.push_back(nullptr);
+        if (limit) {
+            // Only the standard streams, as from a shell, so that the limit
+            // leaves the program what ulimit would.
+            close_range(3, ~0u, 0);
+            rlimit value = {limit->value, limit->value};
+            setrlimit(limit->resource, &value);
+        }
         execv(args[0], args.data());
         _exit(127);
     }
@@ -48,6 +56,18 @@ Child StartChild(const std::vector<std::string> &argv, const std::string &displa
     child.out = outPipe[0];
     child.err = errPipe[0];
     return child;
+}
+
+Child StartChild(const std::vector<std::string> &argv, const std::string &display,
+                 const std::vector<std::string> &environment)
+{
+    return StartChildWithin(argv, display, environment, nullptr);
+}
+
+Child StartLimitedChild(const std::vector<std::string> &argv, const std::string &display,
+                        const ChildLimit &limit)
+{
+    return StartChildWithin(argv, display, {}, &limit);
 }
 
 bool ReadChild(Child &child, int timeoutMs)

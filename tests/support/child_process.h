@@ -18,6 +18,16 @@ struct Child {
 Child StartChild(const std::vector<std::string> &argv, const std::string &display,
                  const std::vector<std::string> &environment = {});
 
+// A limit set on the child before it starts (setrlimit), as ulimit sets it:
+// RLIMIT_NOFILE for ulimit -n, RLIMIT_AS for ulimit -v.
+struct ChildLimit {
+    int resource;
+    unsigned long long value;
+};
+// Runs argv[0] as StartChild does, within that limit.
+Child StartLimitedChild(const std::vector<std::string> &argv, const std::string &display,
+                        const ChildLimit &limit);
+
 // Reads what the child has printed, waiting up to timeoutMs for more.
 // Returns false once both streams are closed and nothing more came.
 bool ReadChild(Child &child, int timeoutMs);

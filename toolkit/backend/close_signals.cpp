@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 static int signalPipe[2] = {-1, -1};
-static struct sigaction previousInterrupt, previousTerminate;
 
 // A signal may land on any thread (Mesa's renderer starts its own), so the
 // handler does nothing else.
@@ -27,8 +26,8 @@ void CatchCloseSignals(void)
     action.sa_handler = NoteCloseSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, &previousInterrupt);
-    sigaction(SIGTERM, &action, &previousTerminate);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 int CloseSignalDescriptor(void)
@@ -38,11 +37,7 @@ int CloseSignalDescriptor(void)
 
 void ReleaseCloseSignals(void)
 {
-    if (signalPipe[0] < 0)
-        return;
-    sigaction(SIGINT, &previousInterrupt, nullptr);
-    sigaction(SIGTERM, &previousTerminate, nullptr);
-    close(signalPipe[0]);
-    close(signalPipe[1]);
-    signalPipe[0] = signalPipe[1] = -1;
+    char bytes[64];
+    while (signalPipe[0] >= 0 && read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
 }

@@ -2,11 +2,15 @@
 // signal writes a byte to a pipe, and the loop watches its read end.
 #pragma once
 
-// Catches both signals for the life of the loop. Without a pipe they keep
+// Catches both signals from the first loop on. Without a pipe they keep
 // their default, which ends the process.
 void CatchCloseSignals(void);
 // The pipe's read end, readable once a close signal has arrived; -1 (which
 // poll() skips) when none is caught.
 int CloseSignalDescriptor(void);
-// Gives both signals back their earlier handling.
+// Ends the loop's use of the signals and empties the pipe of those it has
+// acted on. Both stay caught: given their default back, the next of a burst
+// would kill the process while it closes the window and exits. One that
+// arrives from here on only leaves a byte, which asks a later loop, if any,
+// to close.
 void ReleaseCloseSignals(void);

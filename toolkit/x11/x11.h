@@ -34,6 +34,9 @@ const X11Window *CurrentX11Window(void);
 
 // Destroys the context and the window and closes the display connection.
 void CloseX11Window(void);
+// Another client destroyed the window: releases the rest without a request
+// about it, says so and ends the process with status 1.
+[[noreturn]] void EndWithDestroyedX11Window(void);
 
 // Until the first frame GL may keep the size the window had when the
 // context was bound (x11_window.cpp says why). The loop reports every

@@ -18,6 +18,7 @@ struct X11LoopState {
     bool wmStateChanged, netWmStateChanged; // to be read again
     bool iconicState;                       // WM_STATE says Iconic
     bool hiddenState;                       // _NET_WM_STATE holds _NET_WM_STATE_HIDDEN
+    bool destroyed;                         // another client destroyed the window
 };
 static X11LoopState loop;
 
@@ -61,6 +62,16 @@ static void NoteMinimisedState(void)
     NoteMinimised(loop.iconicState || loop.hiddenState);
 }
 
+// Anyone may send the window a client message. Only WM_DELETE_WINDOW in
+// WM_PROTOCOLS, for this window, as 32-bit items closes it: of another
+// format, data.l[0] is bytes that may only happen to match the atom.
+static bool IsDeleteRequest(const XClientMessageEvent &message)
+{
+    return message.window == shown->window && message.format == 32 &&
+           message.message_type == shown->atoms[kWmProtocols] &&
+           static_cast<Atom>(message.data.l[0]) == shown->atoms[kWmDeleteWindow];
+}
+
 static void HandleEvent(XEvent &event)
 {
     switch (event.type) {
@@ -91,9 +102,17 @@ static void HandleEvent(XEvent &event)
             NoteEscape();
         break;
     case ClientMessage:
-        if (event.xclient.message_type == shown->atoms[kWmProtocols] &&
-            static_cast<Atom>(event.xclient.data.l[0]) == shown->atoms[kWmDeleteWindow])
+        if (IsDeleteRequest(event.xclient))
             NoteCloseRequest();
+        break;
+    case DestroyNotify:
+        // Directly, or with a parent another client had put it in: either
+        // way it is gone, and the loop must end without asking anything of
+        // it.
+        if (event.xdestroywindow.window == shown->window) {
+            loop.destroyed = true;
+            NoteCloseRequest();
+        }
         break;
     case MappingNotify:
         // Keeps XLookupKeysym right after the keyboard layout changes.
@@ -169,6 +188,8 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
 
     ReleaseCloseSignals();
     EndWindowEvents();
-    CloseX11Window();
     shown = nullptr;
+    if (loop.destroyed)
+        EndWithDestroyedX11Window();
+    CloseX11Window();
 }

@@ -5,7 +5,9 @@
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
 #include "toolkit/backend/context_start.h"
+#include "toolkit/backend/driver_crash.h"
 #include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/resource_shortage.h"
 #include "toolkit/backend/window_events.h"
 #include "toolkit/x11/x11.h"
 
@@ -13,6 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +36,10 @@ static char programTitle[128];
 static XSizeHints sizeHints;
 // X11 sizes are at most 32767: its coordinates are 16-bit.
 constexpr int kLargestX11Window = 32767;
+// Where the driver cannot make a direct context, Mesa asks the server for an
+// indirect one, which X servers refuse by default: that refusal is part of
+// the failure the opening reports, not a line of its own.
+static bool contextRefusalsExpected;
 
 // Xlib's own handler prints several lines and exits; one line is enough.
 // The connection is gone, so nothing can be closed cleanly, and Mesa's
@@ -50,6 +57,8 @@ static int ReportLostDisplay(Display *display)
 // the window usually keeps working. Nothing may be asked of the server here.
 static int ReportProtocolError(Display *display, XErrorEvent *error)
 {
+    if (contextRefusalsExpected)
+        return 0;
     char number[16], request[64], reason[128];
     std::snprintf(number, sizeof number, "%d", error->request_code);
     XGetErrorDatabaseText(display, "XRequest", number, "request", request, sizeof request);
@@ -65,6 +74,35 @@ static const char *atomNames[kAtomCount] = {
     "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME",     "UTF8_STRING", "_NET_WM_PID",
 };
 
+// Whether the space-separated list holds the name.
+static bool ListHolds(const char *list, const char *name)
+{
+    size_t length = std::strlen(name);
+    for (const char *at = list ? std::strstr(list, name) : nullptr; at;
+         at = std::strstr(at + 1, name))
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
+
+// Mesa's softpipe crashes with a single-buffered window: its reads of the
+// window before each frame race a resize (and are refused while the window
+// is partly off-screen), and destroying the context once it is unbound
+// faults. A bare Xlib and GLX program crashes alike (Mesa 22.3). Its
+// double-buffered surfaces never read the window, and the loop presents on
+// them by swapping, so it gets one of those instead.
+static bool SingleBufferingCrashes(Display *display)
+{
+    int screen = DefaultScreen(display);
+    if (!ListHolds(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer"))
+        return false;
+    auto queryString = reinterpret_cast<PFNGLXQUERYRENDERERSTRINGMESAPROC>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte *>("glXQueryRendererStringMESA")));
+    const char *device =
+        queryString ? queryString(display, screen, 0, GLX_RENDERER_DEVICE_ID_MESA) : nullptr;
+    return device && std::strncmp(device, "softpipe", 8) == 0;
+}
+
 // RGB 8/8/8 with the depth buffer the mode asks for. Left out of the list,
 // alpha, stencil and accumulation buffers are taken as small as offered
 // (none on Mesa), and only single-buffered visuals qualify unless
@@ -77,7 +115,7 @@ static XVisualInfo *ChooseVisual(Display *display, unsigned mode)
         attributes[count++] = GLX_DEPTH_SIZE;
         attributes[count++] = 16;
     }
-    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0;
+    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0 || SingleBufferingCrashes(display);
     attributes[count] = wantDouble ? GLX_DOUBLEBUFFER : None;
     attributes[count + 1] = None;
     XVisualInfo *visual = glXChooseVisual(display, DefaultScreen(display), attributes);
@@ -189,6 +227,28 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
     return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
 }
 
+// Releases what was made so far and says why the driver gave no visual or
+// context: what it ran short of where that shows, else the usual words.
+static bool GiveUpInDriver(int error, const char *what, const char *why, const char *advice)
+{
+    Shortage shortage;
+    if (!FindDriverShortage(error, &shortage))
+        return GiveUp(what, why, advice);
+    // The display may well offer the surface; the driver could not take it.
+    return GiveUp(what == kNoSurface ? kNoWindow : what, shortage.why, shortage.advice);
+}
+
+// Descriptors or memory run out make a connection fail too; that is no
+// unreachable display.
+static bool ReportNoConnection(int error)
+{
+    Shortage shortage;
+    if (FindShortage(error, &shortage))
+        return ReportOpenFailure(programTitle, "cannot connect to the display", shortage.why,
+                                 shortage.advice, LINE_ONLY);
+    return ReportUnreachableDisplay(programTitle, "DISPLAY");
+}
+
 static bool OpenX11Window(const WindowRequest &request)
 {
     std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
@@ -196,18 +256,20 @@ static bool OpenX11Window(const WindowRequest &request)
     XSetErrorHandler(ReportProtocolError);
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return ReportUnreachableDisplay(programTitle, "DISPLAY");
+        return ReportNoConnection(errno);
     current.display = display;
+    WatchForDriverCrash(programTitle);
 
     int glxErrorBase = 0, glxEventBase = 0;
     if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
     XVisualInfo *visual = ChooseVisual(display, request.displayMode);
     if (!visual)
-        return GiveUp(kNoSurface,
-                      (request.displayMode & DISPLAY_DEPTH16) ? "no RGB visual with a depth buffer"
-                                                              : "no RGB visual",
-                      kCheckGlx);
+        return GiveUpInDriver(errno, kNoSurface,
+                              (request.displayMode & DISPLAY_DEPTH16)
+                                  ? "no RGB visual with a depth buffer"
+                                  : "no RGB visual",
+                              kCheckGlx);
 
     XInternAtoms(display, const_cast<char **>(atomNames), kAtomCount, False, current.atoms);
     current.window = CreateWindow(display, visual, request);
@@ -215,10 +277,13 @@ static bool OpenX11Window(const WindowRequest &request)
     current.height = request.height;
     DescribeWindow(display, current.window, request, current.atoms);
 
+    contextRefusalsExpected = true;
     context = glXCreateContext(display, visual, nullptr, True);
+    int contextError = errno;
     XFree(visual);
     if (!context)
-        return GiveUp(kNoContext, "glXCreateContext failed", kCheckGlDrivers);
+        return GiveUpInDriver(contextError, kNoContext, "glXCreateContext failed", kCheckGlDrivers);
+    contextRefusalsExpected = false;
     // Shown now, while the context is made current; the first frame is
     // painted on the first Expose event, so nothing waits for the map.
     XMapWindow(display, current.window);
@@ -226,7 +291,7 @@ static bool OpenX11Window(const WindowRequest &request)
     bindSerial = NextRequest(display);
     presented = false;
     if (!glXMakeCurrent(display, current.window, context))
-        return GiveUp(kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
+        return GiveUpInDriver(errno, kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
 
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
@@ -256,6 +321,19 @@ void CloseX11Window(void)
     current = {};
     context = nullptr;
     colormap = 0;
+    contextRefusalsExpected = false;
+    StopWatchingForDriverCrash();
+}
+
+void EndWithDestroyedX11Window(void)
+{
+    current.window = 0; // destroying it again would be refused
+    CloseX11Window();
+    std::fprintf(stderr,
+                 "%s: the window was destroyed by another program. Start it again to open a "
+                 "new one.\n",
+                 programTitle);
+    std::exit(1);
 }
 
 void NoteX11Configure(const XConfigureEvent &event)
@@ -296,11 +374,14 @@ static bool PresentX11Frame(void)
 {
     if (!current.display)
         return false;
-    presented = true;
     if (presentBySwap)
         glXSwapBuffers(current.display, current.window);
     else
         glFinish();
+    // The driver has drawn a whole frame: what it needed to set up is there.
+    if (!presented)
+        StopWatchingForDriverCrash();
+    presented = true;
     return true;
 }
 

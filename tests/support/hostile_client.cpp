@@ -1,0 +1,43 @@
+#include "tests/support/hostile_client.h"
+
+#include <X11/Xlib.h>
+
+void DestroyForeignWindow(Display *display, Window window)
+{
+    XDestroyWindow(display, window);
+    XSync(display, False);
+}
+
+void MoveWindow(Display *display, Window window, int x, int y)
+{
+    XMoveWindow(display, window, x, y);
+    XSync(display, False);
+}
+
+Window TakeIntoNewParent(Display *display, Window window, bool keepOnLeave)
+{
+    Window parent =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 400, 0, 0, 0);
+    XMapWindow(display, parent);
+    if (keepOnLeave)
+        XAddToSaveSet(display, window);
+    XReparentWindow(display, window, parent, 10, 10);
+    XSync(display, False);
+    return parent;
+}
+
+void SendClientMessage(Display *display, Window window, int format, const char *type,
+                       const char *data0, bool aboutItself)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = aboutItself ? window : DefaultRootWindow(display);
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = format;
+    // The union's bytes go out as they lie, so in any format the receiver
+    // finds the atom where a 32-bit message carries it.
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, data0, False));
+    // Sent to the window's creator alone, as a client message to a window is.
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
