@@ -41,7 +41,7 @@ EM_JS(void, WatchPage, (), {
         var box = canvas.getBoundingClientRect();
         var width = Math.min(page.limit[0], Math.max(1, Math.round(box.width * ratio)));
         var height = Math.min(page.limit[1], Math.max(1, Math.round(box.height * ratio)));
-        if (width == = canvas.width &&height == = canvas.height)
+        if (width == canvas.width && height == canvas.height)
             return;
         canvas.width = width;
         canvas.height = height;
@@ -74,7 +74,7 @@ EM_JS(void, WatchPage, (), {
     };
     page.onKey = function(event)
     {
-        if (event.key == = "Escape") {
+        if (event.key == "Escape") {
             page.escape = true;
             wake();
         }

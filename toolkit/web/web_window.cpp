@@ -72,7 +72,7 @@ EM_JS(void, MakeWebFrame, (const char *titleText, int x, int y, int width, int h
     {
         handle.addEventListener(
             "pointerdown", function(down) {
-                if (down.button != = 0)
+                if (down.button != 0)
                     return;
                 down.preventDefault();
                 handle.setPointerCapture(down.pointerId);
