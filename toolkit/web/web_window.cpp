@@ -176,7 +176,7 @@ static bool PresentWebFrame(void)
 {
     if (!open)
         return false;
-    glFlush();
+    ShowGlFrame();
     return true;
 }
 

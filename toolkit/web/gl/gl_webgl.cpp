@@ -10,8 +10,7 @@ static_assert(sizeof(ClipVertex) == 20, "the vertex layout the program reads");
 
 // What the program has set, for a restored context.
 static GLfloat clearColour[4];
-static GLint viewport[4];
-static bool viewportSet;
+static GLint viewport[4]; // at first the whole canvas, as OpenGL has it
 static bool depthTest;
 // What the context offers, read once it is made.
 static bool doubleBuffered = true;
@@ -21,7 +20,9 @@ static GLint maxViewport[2];
 // after it has closed change the state alone.
 static bool live;
 
-// (Module.webGl holds the context and the layer's WebGL objects.)
+// (Module.webGl holds the context and the layer's WebGL objects.) The
+// canvas's own buffers need no depth: the scene is drawn into a frame of the
+// layer's own and copied to the canvas when presented.
 EM_JS(int, MakeWebGlContext, (int depth, int preserve, char *why, int whySize), {
     var canvas = Module["canvas"];
     var reason = "";
@@ -34,7 +35,7 @@ EM_JS(int, MakeWebGlContext, (int depth, int preserve, char *why, int whySize), 
     try {
         gl = canvas.getContext("webgl", {
             alpha : false,
-            depth : !!depth,
+            depth : false,
             stencil : false,
             antialias : false,
             preserveDrawingBuffer : !!preserve
@@ -47,42 +48,94 @@ EM_JS(int, MakeWebGlContext, (int depth, int preserve, char *why, int whySize), 
         stringToUTF8(reason || "the browser gives the page no WebGL context", why, whySize);
         return 0;
     }
-    Module["webGl"] = {gl : gl};
+    Module["webGl"] = {gl : gl, depth : !!depth};
     return 1;
 });
 
+// Two programs: the scene's, which draws clip-space triangles in their
+// vertices' colours upside down into the layer's frame, and the copy's,
+// which turns the frame the right way up onto the canvas, a texel to a
+// pixel. Mesa draws into framebuffer objects row by row from the other end
+// than into a window, so a pixel centre that lies exactly on an edge falls
+// to the other side of it there; drawn upside down into one, the frame is
+// rasterised as Mesa rasterises a window. (Browsers on Mesa draw WebGL into
+// framebuffer objects themselves.)
 EM_JS(void, MakeWebGlObjects, (), {
-    var gl = Module["webGl"].gl;
-    var program = gl.createProgram();
-    var attach = function(type, source)
+    var layer = Module["webGl"];
+    var gl = layer.gl;
+    var link = function(vertexSource, fragmentSource, attributes)
     {
-        var shader = gl.createShader(type);
-        gl.shaderSource(shader, source);
-        gl.compileShader(shader);
-        gl.attachShader(program, shader);
+        var program = gl.createProgram();
+        [[gl.VERTEX_SHADER, vertexSource], [gl.FRAGMENT_SHADER, fragmentSource]].forEach(
+            function(stage) {
+                var shader = gl.createShader(stage[0]);
+                gl.shaderSource(shader, stage[1]);
+                gl.compileShader(shader);
+                gl.attachShader(program, shader);
+            });
+        attributes.forEach(function(name, index) { gl.bindAttribLocation(program, index, name); });
+        gl.linkProgram(program);
+        return program;
     };
-    attach(gl.VERTEX_SHADER, "attribute vec4 position; attribute vec4 colour;" +
-                                 "varying vec4 shade;" +
-                                 "void main() { gl_Position = position; shade = colour; }");
-    attach(gl.FRAGMENT_SHADER, "precision mediump float; varying vec4 shade;" +
-                                   "void main() { gl_FragColor = shade; }");
-    gl.bindAttribLocation(program, 0, "position");
-    gl.bindAttribLocation(program, 1, "colour");
-    gl.linkProgram(program);
-    gl.useProgram(program);
-    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-    gl.enableVertexAttribArray(0);
-    gl.enableVertexAttribArray(1);
-    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, 20, 0);
-    gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 20, 16);
+    layer.scene = link(
+        "attribute vec4 position; attribute vec4 colour; varying vec4 shade;" + "void main() {" +
+            " gl_Position = vec4(position.x, -position.y, position.zw);" + " shade = colour; }",
+        "precision mediump float; varying vec4 shade;" + "void main() { gl_FragColor = shade; }",
+        [ "position", "colour" ]);
+    layer.copy = link("attribute vec2 corner; varying vec2 place;" +
+                          "void main() { place = vec2(corner.x, -corner.y) * 0.5 + 0.5;" +
+                          " gl_Position = vec4(corner, 0.0, 1.0); }",
+                      "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n" +
+                          "precision mediump float;\n#endif\n" +
+                          "uniform sampler2D frame; varying vec2 place;" +
+                          "void main() { gl_FragColor = texture2D(frame, place); }",
+                      ["corner"]);
+    layer.vertices = gl.createBuffer();
+    layer.corners = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, layer.corners);
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([ -1, -1, 1, -1, -1, 1, 1, 1 ]),
+                  gl.STATIC_DRAW);
+    layer.colours = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, layer.colours);
+    [ gl.TEXTURE_MIN_FILTER, gl.TEXTURE_MAG_FILTER ].forEach(
+        function(filter) { gl.texParameteri(gl.TEXTURE_2D, filter, gl.NEAREST); });
+    [ gl.TEXTURE_WRAP_S, gl.TEXTURE_WRAP_T ].forEach(
+        function(wrap) { gl.texParameteri(gl.TEXTURE_2D, wrap, gl.CLAMP_TO_EDGE); });
+    layer.depths = layer.depth ? gl.createRenderbuffer() : null;
+    layer.frame = gl.createFramebuffer();
+    layer.width = layer.height = 0;
+    // The frame is made at the canvas's size on first use.
+    layer.fit = function()
+    {
+        var width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+        gl.bindFramebuffer(gl.FRAMEBUFFER, layer.frame);
+        if (width == layer.width && height == layer.height)
+            return;
+        layer.width = width;
+        layer.height = height;
+        gl.bindTexture(gl.TEXTURE_2D, layer.colours);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, layer.colours,
+                                0);
+        if (layer.depths) {
+            // 16 bits, as the program asks for and as Mesa gives it.
+            gl.bindRenderbuffer(gl.RENDERBUFFER, layer.depths);
+            gl.renderbufferStorage(gl.RENDERBUFFER, gl.DEPTH_COMPONENT16, width, height);
+            gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.DEPTH_ATTACHMENT, gl.RENDERBUFFER,
+                                       layer.depths);
+        }
+    };
 });
 
-EM_JS(void, ReadWebGlLimits, (GLint * depth, GLint *dimensions), {
-    var gl = Module["webGl"].gl;
+EM_JS(void, ReadWebGlLimits, (GLint * depth, GLint *dimensions, GLint *viewport), {
+    var layer = Module["webGl"];
+    var gl = layer.gl;
     var limits = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
-    HEAP32[depth >> 2] = gl.getParameter(gl.DEPTH_BITS);
+    HEAP32[depth >> 2] = layer.depth ? 16 : 0;
     HEAP32[dimensions >> 2] = limits[0];
     HEAP32[(dimensions >> 2) + 1] = limits[1];
+    HEAP32[(viewport >> 2) + 2] = gl.drawingBufferWidth;
+    HEAP32[(viewport >> 2) + 3] = gl.drawingBufferHeight;
 });
 
 EM_JS(void, SetWebGlClearColour, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha),
@@ -99,13 +152,47 @@ EM_JS(void, SetWebGlDepthTest, (int enabled), {
         gl.disable(gl.DEPTH_TEST);
 });
 
-EM_JS(void, ClearWebGl, (GLbitfield mask), { Module["webGl"].gl.clear(mask); });
+EM_JS(void, ClearWebGl, (GLbitfield mask), {
+    var layer = Module["webGl"];
+    layer.fit();
+    layer.gl.clear(mask);
+});
 
 EM_JS(void, DrawWebGlTriangles, (const void *vertices, int count), {
-    var gl = Module["webGl"].gl;
+    var layer = Module["webGl"];
+    var gl = layer.gl;
+    layer.fit();
+    gl.useProgram(layer.scene);
+    gl.bindBuffer(gl.ARRAY_BUFFER, layer.vertices);
     gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + count * 20),
                   gl.STREAM_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, 20, 0);
+    gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, 20, 16);
     gl.drawArrays(gl.TRIANGLES, 0, count);
+});
+
+// Copies the frame onto the canvas, then puts back the state the program
+// drew with.
+EM_JS(void, ShowWebGlFrame, (int x, int y, int width, int height, int depthTest), {
+    var layer = Module["webGl"];
+    var gl = layer.gl;
+    layer.fit();
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.viewport(0, 0, layer.width, layer.height);
+    gl.disable(gl.DEPTH_TEST);
+    gl.useProgram(layer.copy);
+    gl.bindTexture(gl.TEXTURE_2D, layer.colours);
+    gl.bindBuffer(gl.ARRAY_BUFFER, layer.corners);
+    gl.disableVertexAttribArray(1);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, layer.frame);
+    gl.viewport(x, y, width, height);
+    if (depthTest)
+        gl.enable(gl.DEPTH_TEST);
 });
 
 EM_JS(void, EndWebGlCommands, (int wait), {
@@ -129,7 +216,7 @@ bool StartGlContext(bool depth, bool singleBuffered, char *why, int whySize)
     if (!MakeWebGlContext(depth, singleBuffered, why, whySize))
         return false;
     doubleBuffered = !singleBuffered;
-    ReadWebGlLimits(&depthBits, maxViewport);
+    ReadWebGlLimits(&depthBits, maxViewport, viewport);
     live = true;
     RestoreGlContext();
     return true;
@@ -141,8 +228,7 @@ void RestoreGlContext(void)
         return;
     MakeWebGlObjects();
     SetWebGlClearColour(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-    if (viewportSet)
-        SetWebGlViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    SetWebGlViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     SetWebGlDepthTest(depthTest);
 }
 
@@ -151,6 +237,13 @@ void ReleaseGlContext(void)
     if (live)
         LetWebGlGo();
     live = false;
+}
+
+void ShowGlFrame(void)
+{
+    if (!live)
+        return;
+    ShowWebGlFrame(viewport[0], viewport[1], viewport[2], viewport[3], depthTest);
 }
 
 void DrawTriangles(const ClipVertex *vertices, int count)
@@ -226,7 +319,6 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
     viewport[1] = y;
     viewport[2] = width;
     viewport[3] = height;
-    viewportSet = true;
     if (live)
         SetWebGlViewport(x, y, width, height);
 }
