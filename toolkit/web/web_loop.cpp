@@ -47,8 +47,14 @@ EM_JS(void, WatchPage, (), {
         canvas.height = height;
         wake();
     };
+    // Watching the box in device pixels, where the browser offers it, brings
+    // a change of ratio too.
     page.observer = new ResizeObserver(measure);
-    page.observer.observe(canvas);
+    try {
+        page.observer.observe(canvas, {box : "device-pixel-content-box"});
+    } catch (error) {
+        page.observer.observe(canvas);
+    }
     // A zoom or a move to a screen of another density changes the ratio
     // alone; each query answers for one ratio, so a new one follows.
     var watchRatio = function()

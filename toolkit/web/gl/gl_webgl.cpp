@@ -45,6 +45,9 @@ EM_JS(int, MakeWebGlContext, (int depth, int preserve, char *why, int whySize), 
     }
     canvas.removeEventListener("webglcontextcreationerror", noteReason, false);
     if (!gl) {
+        // (Browsers end their reasons with a full stop; the report adds its own.)
+        while (reason.length > 0 && ". ".indexOf(reason.charAt(reason.length - 1)) >= 0)
+            reason = reason.slice(0, -1);
         stringToUTF8(reason || "the browser gives the page no WebGL context", why, whySize);
         return 0;
     }
