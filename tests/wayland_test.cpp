@@ -89,14 +89,14 @@ TEST(WaylandRefusals, NoCompositorAtTheNamedSocketGetsOneLineAndStatusOne)
     EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
 }
 
-TEST(WaylandRefusals, VideoDriversOtherThanX11OrWaylandGetOneLineAndStatusOne)
+TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOne)
 {
     Compositor sway;
     ASSERT_TRUE(SharedCompositor(sway));
-    for (const char *driver : {"offscreen", "dummy", "kmsdrm", "waylnd"}) {
-        SCOPED_TRACE(driver);
+    for (const char *system : {"offscreen", "dummy", "kmsdrm", "waylnd"}) {
+        SCOPED_TRACE(system);
         std::vector<std::string> environment = ClientEnvironment(sway);
-        environment.push_back(std::string("SDL_VIDEODRIVER=") + driver);
+        environment.push_back(std::string("HALVENOR_DISPLAY=") + system);
         Child program = StartChild({ProgramUnderTest()}, "", environment);
         EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
         EXPECT_EQ(LineCount(program.errText), 1) << program.errText;

@@ -1,6 +1,6 @@
 // The event policy every backend shares: which handler calls a sequence of
 // notes gives, whatever display system the notes come from.
-#include "toolkit/window_events.h"
+#include "toolkit/backend/window_events.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The native Wayland backend (libwayland-client, wayland-egl and EGL): what
-// its files share. Internal to the module (toolkit_module.h).
+// its files share. Internal to the module (module/module.h).
 #pragma once
 
-#include "toolkit/backend.h"
+#include "toolkit/backend/backend.h"
 
 #include <EGL/egl.h>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The Wayland backend's event loop: dispatches the compositor's events,
 // turns them into notes for the event policy (window_events.h), and sleeps
 // in poll() on the connection and the close-signal pipe.
-#include "toolkit/close_signals.h"
+#include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/wayland/wayland.h"
-#include "toolkit/window_events.h"
 
 #include <wayland-client.h>
 

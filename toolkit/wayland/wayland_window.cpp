@@ -1,9 +1,9 @@
 // The Wayland backend's window: the connection and its globals, an xdg-shell
 // toplevel, its EGL context, and presenting frames.
-#include "toolkit/context_start.h"
+#include "toolkit/backend/context_start.h"
+#include "toolkit/backend/failure_report.h"
 #include "toolkit/egl/egl_context.h"
-#include "toolkit/failure_report.h"
-#include "toolkit/toolkit_module.h"
+#include "toolkit/module/module.h"
 #include "toolkit/wayland/wayland.h"
 
 #include "fractional-scale-v1-client-protocol.h"

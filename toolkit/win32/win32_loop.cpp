@@ -1,8 +1,8 @@
 // The Win32 backend's event loop: the window procedure turns the window's
 // messages into notes for the event policy (window_events.h), and the loop
 // sleeps in GetMessage whenever nothing waits.
+#include "toolkit/backend/window_events.h"
 #include "toolkit/win32/win32.h"
-#include "toolkit/window_events.h"
 
 #include <atomic>
 

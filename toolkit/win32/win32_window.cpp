@@ -1,8 +1,8 @@
 // The Win32 backend's window: its class, its place on the screen at the
 // window's DPI, its pixel format and palette, its WGL context, and
 // presenting frames.
-#include "toolkit/context_start.h"
-#include "toolkit/failure_report.h"
+#include "toolkit/backend/context_start.h"
+#include "toolkit/backend/failure_report.h"
 #include "toolkit/win32/win32.h"
 
 #include <GL/gl.h>

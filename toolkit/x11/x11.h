@@ -2,7 +2,7 @@
 // window. Internal to the toolkit.
 #pragma once
 
-#include "toolkit/backend.h"
+#include "toolkit/backend/backend.h"
 
 #include <X11/Xlib.h>
 
@@ -43,5 +43,5 @@ void FitX11ContextToWindow(int width, int height);
 // The loop of toolkit.h's RunMainLoop (x11_loop.cpp).
 void RunX11MainLoop(ResizeHandler resize, DisplayHandler display);
 
-// Opens the window, runs the loop, presents frames: for backends_linux.cpp.
+// Opens the window, runs the loop, presents frames: for choose/choose_backend_linux.cpp.
 extern const ToolkitBackend x11Backend;

@@ -1,8 +1,8 @@
 // The X11 backend's event loop: translates the window's events into notes
 // for the event policy (window_events.h), and sleeps in poll() whenever
 // nothing has arrived.
-#include "toolkit/close_signals.h"
-#include "toolkit/window_events.h"
+#include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/x11/x11.h"
 
 #include <X11/Xatom.h>

@@ -4,8 +4,8 @@
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
-#include "toolkit/context_start.h"
-#include "toolkit/failure_report.h"
+#include "toolkit/backend/context_start.h"
+#include "toolkit/backend/failure_report.h"
 #include "toolkit/x11/x11.h"
 
 #include <GL/glx.h>

@@ -1,7 +1,7 @@
 // The SDL module: the "Error" box on Linux, which SDL shows on X11 and
-// Wayland alike. Loaded only when a box must be shown (error_box_sdl.cpp),
+// Wayland alike. Loaded only when a box must be shown (error_box_linux.cpp),
 // so that SDL's libraries stay out of every normal run.
-#include "toolkit/toolkit_module.h"
+#include "toolkit/module/module.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,7 @@
-// What a display system's backend does behind toolkit.h. The front
-// (toolkit.cpp) records what the program asks for, picks the backend for the
-// display at hand (backends.h) and forwards each operation to it.
+// What a display system's backend implements behind toolkit.h: the table
+// the front (toolkit.cpp) forwards each operation to, once choose/ has
+// picked the backend for the display at hand. The rest of backend/ is what
+// a backend may use (README.md there).
 #pragma once
 
 #include "toolkit/toolkit.h"

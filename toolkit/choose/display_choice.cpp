@@ -1,4 +1,4 @@
-#include "toolkit/display_choice.h"
+#include "toolkit/choose/display_choice.h"
 
 #include <strings.h>
 
@@ -7,15 +7,15 @@ static bool IsSet(const char *value)
     return value && *value;
 }
 
-DisplayChoice ChooseDisplay(const char *videoDriver, const char *x11Display,
+DisplayChoice ChooseDisplay(const char *override, const char *x11Display,
                             const char *waylandDisplay)
 {
-    if (IsSet(videoDriver)) {
-        if (strcasecmp(videoDriver, "x11") == 0)
+    if (IsSet(override)) {
+        if (strcasecmp(override, "x11") == 0)
             return CHOICE_X11;
-        if (strcasecmp(videoDriver, "wayland") == 0)
+        if (strcasecmp(override, "wayland") == 0)
             return CHOICE_WAYLAND;
-        return CHOICE_UNKNOWN_DRIVER;
+        return CHOICE_UNKNOWN_SYSTEM;
     }
     if (IsSet(waylandDisplay))
         return CHOICE_WAYLAND;

@@ -1,4 +1,4 @@
-#include "toolkit/close_signals.h"
+#include "toolkit/backend/close_signals.h"
 
 #include <cerrno>
 #include <csignal>

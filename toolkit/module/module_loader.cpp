@@ -1,5 +1,5 @@
 // Finding and loading the toolkit's modules.
-#include "toolkit/toolkit_module.h"
+#include "toolkit/module/module_loader.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "toolkit/context_start.h"
+#include "toolkit/backend/context_start.h"
 
 #include <GL/gl.h>
 

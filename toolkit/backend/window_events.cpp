@@ -1,4 +1,4 @@
-#include "toolkit/window_events.h"
+#include "toolkit/backend/window_events.h"
 
 #include <cstdlib>
 

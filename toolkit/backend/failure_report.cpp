@@ -1,5 +1,5 @@
-#include "toolkit/failure_report.h"
-#include "toolkit/error_box.h"
+#include "toolkit/backend/failure_report.h"
+#include "toolkit/error_box/error_box.h"
 
 #include <cstdio>
 
