@@ -6,7 +6,7 @@
 // and bottom edges; the page's side lives in Module.page.
 #pragma once
 
-#include "toolkit/backend.h"
+#include "toolkit/backend/backend.h"
 
 // Whether a window is open.
 bool WebWindowOpen(void);
@@ -25,5 +25,5 @@ void ForgetPageEvents(void);
 // The loop of toolkit.h's RunMainLoop (web_loop.cpp).
 void RunWebMainLoop(ResizeHandler resize, DisplayHandler display);
 
-// Opens the window, runs the loop, presents frames: for backends_web.cpp.
+// Opens the window, runs the loop, presents frames: for choose/choose_backend_web.cpp.
 extern const ToolkitBackend webBackend;

@@ -3,9 +3,9 @@
 // lets main go on when it returns, turns the records into notes for the
 // event policy (window_events.h) and settles. While nothing happens it
 // waits on a promise: no timer, no animation frame.
+#include "toolkit/backend/window_events.h"
 #include "toolkit/web/gl/web_gl.h"
 #include "toolkit/web/web.h"
-#include "toolkit/window_events.h"
 
 #include <emscripten.h>
 

@@ -2,8 +2,8 @@
 // asked, that the edges and the corner grip resize; its WebGL context
 // (toolkit/web/gl/); and presenting frames, which the browser shows once
 // the loop hands control back to it.
-#include "toolkit/context_start.h"
-#include "toolkit/failure_report.h"
+#include "toolkit/backend/context_start.h"
+#include "toolkit/backend/failure_report.h"
 #include "toolkit/web/gl/web_gl.h"
 #include "toolkit/web/web.h"
 

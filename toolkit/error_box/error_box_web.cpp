@@ -1,7 +1,7 @@
 // The web backend's "Error" box: a modal <dialog> in the page with the
 // message and an OK button. The page cannot be held up while it waits, so
 // the program goes on to end; the box stays until OK closes it.
-#include "toolkit/error_box.h"
+#include "toolkit/error_box/error_box.h"
 
 #include <emscripten.h>
 
