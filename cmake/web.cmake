@@ -15,14 +15,17 @@ set(HALVENOR_WEB_SHELL ${PROJECT_SOURCE_DIR}/toolkit/web/shell.html)
 set(HALVENOR_WEB_START ${PROJECT_SOURCE_DIR}/toolkit/web/web_start.js)
 
 # One page: the loop waits inside main (Asyncify), and main's return ends
-# the program (EXIT_RUNTIME); no file system, no Node.js. Emscripten 3.1.6's
-# HTML minifier fails on any page, so the page stays as written.
+# the program (EXIT_RUNTIME); no file system, no Node.js, and the small
+# allocator (2 KB less, gzipped), since nothing here allocates but Asyncify's
+# one buffer. Emscripten 3.1.6's HTML minifier fails on any page, so the
+# page stays as written.
 function(halvenor_web_page target source directory single_file)
     add_executable(${target} ${source})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                ${PROJECT_BINARY_DIR}/${directory})
     target_link_options(${target} PRIVATE -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web
-                        -sFILESYSTEM=0 -sMINIFY_HTML=0 "SHELL:--shell-file ${HALVENOR_WEB_SHELL}"
+                        -sFILESYSTEM=0 -sMALLOC=emmalloc -sMINIFY_HTML=0
+                        "SHELL:--shell-file ${HALVENOR_WEB_SHELL}"
                         "SHELL:--pre-js ${HALVENOR_WEB_START}")
     if(single_file)
         target_link_options(${target} PRIVATE -sSINGLE_FILE=1)
