@@ -255,22 +255,24 @@ void DrawTriangles(const ClipVertex *vertices, int count)
         DrawWebGlTriangles(vertices, count);
 }
 
+// Lighting's capabilities are the layer's own; the depth test is WebGL's.
+static void SetCapability(GLenum capability, bool enabled)
+{
+    if (SetLightingCapability(capability, enabled) || capability != GL_DEPTH_TEST)
+        return;
+    depthTest = enabled;
+    if (live)
+        SetWebGlDepthTest(enabled);
+}
+
 void glEnable(GLenum capability)
 {
-    if (SetLightingCapability(capability, true) || capability != GL_DEPTH_TEST)
-        return;
-    depthTest = true;
-    if (live)
-        SetWebGlDepthTest(1);
+    SetCapability(capability, true);
 }
 
 void glDisable(GLenum capability)
 {
-    if (SetLightingCapability(capability, false) || capability != GL_DEPTH_TEST)
-        return;
-    depthTest = false;
-    if (live)
-        SetWebGlDepthTest(0);
+    SetCapability(capability, false);
 }
 
 // Smooth shading is the only model; every face is drawn, whichever way it
