@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting, cross-builds the Windows
 # programs and their packages and builds the web pages and their ZIP, then
-# builds and runs every test: once in the release build (which runs the
-# Windows programs under Wine and the web pages in the browsers too) and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# builds and runs every test: once in the release build (after clang-tidy on
+# the program's code; it runs the Windows programs under Wine and the web
+# pages in the browsers too) and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -31,5 +32,14 @@ for preset in release sanitize; do
     echo "== $preset build"
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$jobs"
+    if [ "$preset" = release ]; then
+        # The program's own code (what ships), from the release build's
+        # compile commands: the Linux files. The generated protocol code and
+        # the tests' and benchmarks' helpers are not held to it.
+        echo "== clang-tidy"
+        sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/release/compile_commands.json |
+            grep -E "^$PWD/(app|render|toolkit|snapshot)/" | sort -u |
+            xargs -P "$jobs" -n 4 clang-tidy -p build/release --quiet
+    fi
     ctest --preset "$preset" -j "$jobs"
 done

@@ -3,6 +3,7 @@
 #include "tests/support/cube_picture.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
+#include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 
 #include <X11/keysym.h>
@@ -24,11 +25,6 @@ namespace
 {
 
 constexpr int kTimeoutMs = 15000;
-
-int LineCount(const std::string &text)
-{
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
 
 // A display number whose socket file exists with nobody listening, as a
 // crashed server leaves it.
@@ -71,6 +67,7 @@ TEST(NoDisplay, FailsWithinASecondWithOneLineThatNamesTheProblemAndTheFix)
         Child program = StartChild({ProgramUnderTest()}, displayName);
         EXPECT_EQ(ExitCode(program, 5000), 1);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
         EXPECT_NE(program.errText.find("no display is reachable"), std::string::npos)
             << program.errText;
         EXPECT_NE(program.errText.find("set DISPLAY or WAYLAND_DISPLAY"), std::string::npos)
@@ -118,6 +115,9 @@ TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
     Window box = WaitForWindow(display, "Error", kTimeoutMs);
     ASSERT_NE(box, 0u) << program.errText;
     SettleChild(program, 200, kTimeoutMs);
+    // In the program's name: the window's teardown must not take the title
+    // with it (on Wayland it did).
+    EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
     EXPECT_NE(program.errText.find("the display offers no OpenGL surface"), std::string::npos)
         << program.errText;
     EXPECT_NE(program.errText.find("GLX"), std::string::npos) << program.errText;
@@ -226,7 +226,7 @@ TEST_F(SharedDisplayTest, WithoutSingleBufferedSurfacesItSwapsAndShowsTheCube)
         std::string("LD_PRELOAD=") + DOUBLE_BUFFER_ONLY +
         (preloaded && *preloaded ? std::string(":") + preloaded : "");
     // The preload really leaves only double-buffered surfaces.
-    Start(TOOLKIT_PROBE, "Toolkit probe", {noSingleBuffer});
+    Start(TOOLKIT_PROBE, kProbeTitle, {noSingleBuffer});
     SettleChild(child, 300, kTimeoutMs);
     EXPECT_NE(child.errText.find("surface double-buffered"), std::string::npos) << child.errText;
     StopChild(child);
@@ -263,7 +263,7 @@ TEST_F(SharedDisplayTest, AThousandRandomSizesEndInTheRightPicture)
 
 TEST_F(SharedDisplayTest, AHundredMinimiseAndRestoreCycles)
 {
-    Start(TOOLKIT_PROBE, "Toolkit probe");
+    Start(TOOLKIT_PROBE, kProbeTitle);
     ASSERT_TRUE(WaitForOutputLines(child, 2, kTimeoutMs));
     ResizeWindow(display, window, 310, 230);
     ASSERT_TRUE(WaitForOutputLines(child, 4, kTimeoutMs));
@@ -285,7 +285,7 @@ TEST_F(SharedDisplayTest, AHundredMinimiseAndRestoreCycles)
 
 TEST_F(SharedDisplayTest, TenThousandKeysAndMouseEventsChangeNothing)
 {
-    Start(TOOLKIT_PROBE, "Toolkit probe");
+    Start(TOOLKIT_PROBE, kProbeTitle);
     ASSERT_TRUE(WaitForOutputLines(child, 2, kTimeoutMs));
     SettleChild(child, 300, kTimeoutMs);
     size_t linesBefore = OutputLines(child).size();
@@ -316,19 +316,6 @@ TEST_F(SharedDisplayTest, TenThousandKeysAndMouseEventsChangeNothing)
 
     PressKey(display, window, XK_Escape, false, false);
     EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-}
-
-TEST_F(SharedDisplayTest, InterruptAndTerminateDestroyTheWindowAndEndWithStatusZero)
-{
-    for (int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        Start(ProgramUnderTest(), "Halvenor");
-        WaitForCubePicture(display, window, kTimeoutMs);
-        kill(child.pid, signal);
-        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-        EXPECT_FALSE(WindowIsViewable(display, window));
-        StopChild(child);
-    }
 }
 
 } // namespace

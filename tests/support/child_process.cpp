@@ -1,5 +1,6 @@
 #include "tests/support/child_process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -85,6 +86,11 @@ std::vector<std::string> OutputLines(const Child &child)
     return lines;
 }
 
+int LineCount(const std::string &text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
 bool WaitForOutputLines(Child &child, size_t count, int timeoutMs)
 {
     long long end = NowMs() + timeoutMs;
@@ -159,4 +165,23 @@ long CpuTicks(pid_t pid)
             stime = std::atol(field.c_str());
     }
     return utime + stime;
+}
+
+std::set<std::string> MappedLibraries(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    for (std::string line; std::getline(maps, line);) {
+        size_t slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            libraries.insert(line.substr(slash + 1));
+    }
+    return libraries;
+}
+
+bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
+{
+    return std::any_of(libraries.begin(), libraries.end(), [prefix](const std::string &library) {
+        return library.rfind(prefix, 0) == 0;
+    });
 }

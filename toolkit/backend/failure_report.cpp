@@ -2,6 +2,7 @@
 #include "toolkit/error_box/error_box.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 const char kNoSurface[] = "cannot open the window: the display offers no OpenGL surface";
 const char kNoContext[] = "cannot create an OpenGL context for the window";
@@ -24,8 +25,14 @@ bool ReportOpenFailure(const char *title, const char *what, const char *why, con
     return false;
 }
 
-bool ReportNoDisplay(const char *title, const char *why)
+bool ReportUnreachableDisplay(const char *title, const char *variable)
 {
+    const char *name = std::getenv(variable);
+    char why[256];
+    if (name && *name)
+        std::snprintf(why, sizeof why, "cannot connect to %s=%s", variable, name);
+    else
+        std::snprintf(why, sizeof why, "%s is not set", variable);
     return ReportOpenFailure(title, "cannot open the window: no display is reachable", why,
                              "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
                              "X11 or Wayland display.",

@@ -15,8 +15,9 @@ bool ReportOpenFailure(const char *title, const char *what, const char *why, con
                        FailureShown shown);
 
 // The same, for the one failure every backend can meet first: no display
-// answers (why says which). No box: there is nowhere to show one.
-bool ReportNoDisplay(const char *title, const char *why);
+// answers at the variable that names it (DISPLAY, WAYLAND_DISPLAY), unset or
+// unreachable. No box: there is nowhere to show one.
+bool ReportUnreachableDisplay(const char *title, const char *variable);
 
 // What went wrong, as the backends say it.
 extern const char kNoSurface[]; // no OpenGL surface for the request

@@ -9,6 +9,7 @@ struct WindowEventsState {
     bool running;
     int notedWidth, notedHeight;
     bool minimised;
+    bool hidden;
     bool damaged;
     bool closeRequested;
     int deliveredWidth, deliveredHeight; // -1 before the first reshape
@@ -18,12 +19,15 @@ static WindowEventsState state;
 
 void BeginWindowEvents(const WindowEventsSetup &setup)
 {
+    bool closeRequested = state.closeRequested; // noted while the window opened
     state = {};
     state.setup = setup;
     state.running = true;
+    state.closeRequested = closeRequested;
     state.notedWidth = setup.width;
     state.notedHeight = setup.height;
-    state.damaged = setup.shownAtStart;
+    // (Where resizes damage, the first reshape damages the window too.)
+    state.hidden = !setup.resizeDamages;
     state.deliveredWidth = state.deliveredHeight = -1;
 }
 
@@ -35,17 +39,22 @@ void NoteSize(int width, int height)
 
 void NoteMinimised(bool minimised)
 {
+    // Restored while it stayed shown: nothing else will report the damage.
+    if (state.minimised && !minimised && !state.hidden)
+        state.damaged = true;
     state.minimised = minimised;
 }
 
 void NoteDamage(void)
 {
     state.damaged = true;
+    state.hidden = false;
 }
 
 void NoteHidden(void)
 {
     state.damaged = false;
+    state.hidden = true;
 }
 
 void NoteCloseRequest(void)
@@ -74,6 +83,17 @@ bool SizeChangePending(void)
 bool Minimised(void)
 {
     return state.minimised;
+}
+
+bool Hidden(void)
+{
+    return state.hidden;
+}
+
+void NotedSize(int *width, int *height)
+{
+    *width = state.notedWidth;
+    *height = state.notedHeight;
 }
 
 // Tells the resize handler the size the notes leave (0 x 0 while

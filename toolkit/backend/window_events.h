@@ -23,11 +23,10 @@ struct WindowEventsSetup {
     // Whether a new size leaves the window needing a paint by itself (as on
     // Wayland), or the display system reports the damage it causes (an X11
     // Expose, a Win32 WM_PAINT) and painting on the size alone would paint
-    // twice.
+    // twice. A display system that reports damage reports the first too:
+    // until then the window counts as hidden. One that does not gets its
+    // first paint from the first settle.
     bool resizeDamages;
-    // Whether the window is shown already when the loop starts, so that the
-    // first settle paints; otherwise the first damage note does.
-    bool shownAtStart;
     // Destroys the window and the context, for Escape.
     void (*closeWindow)(void);
 };
@@ -38,7 +37,8 @@ void BeginWindowEvents(const WindowEventsSetup &setup);
 // The client size the display system reports now, in pixels.
 void NoteSize(int width, int height);
 // Whether the window is minimised now. Display systems without that state
-// (xdg-shell) never note it.
+// (xdg-shell) never note it. A restore paints, unless the window was hidden
+// meanwhile: then the damage that comes when it is shown again does.
 void NoteMinimised(bool minimised);
 // The window's contents need painting (uncovered, first shown, restored).
 void NoteDamage(void);
@@ -51,13 +51,26 @@ void NoteCloseRequest(void);
 // status 0 at once.
 [[noreturn]] void NoteEscape(void);
 
-// Whether a close has been asked for; the loop then stops.
+// Whether a close has been asked for; the loop then stops. A close asked
+// between two runs (while the window opens) ends the next run.
 bool CloseRequested(void);
 // Whether the noted size has not reached the resize handler yet, so a burst
 // of size changes may still be arriving.
 bool SizeChangePending(void);
 // Whether the window is minimised, as last noted.
 bool Minimised(void);
+// Whether the window is hidden: not shown yet, or unmapped since its last
+// damage note, so that nothing paints before the next one.
+bool Hidden(void);
+// The client size as last noted.
+void NotedSize(int *width, int *height);
+
+// How many times a backend lets the rest of a burst in (a round trip, a
+// look at the queue) before it paints anyway. A new size seldom comes alone:
+// a burst of sizes arrives over a few milliseconds, and the damage they
+// cause a moment later; the bound keeps a stream of unrelated events from
+// holding the paint back.
+constexpr int kBurstChecks = 100;
 
 // Acts on everything noted since the last settle: tells the resize handler
 // a new size, then paints if the window needs it. Does nothing once a close

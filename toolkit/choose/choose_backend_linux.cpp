@@ -1,24 +1,12 @@
-// Linux: our own Xlib and GLX backend, linked in, or our native Wayland
-// backend from its module, as the session's variables say.
+// Linux: our own Xlib and GLX backend or our native Wayland one
+// (connect.h), as the session's variables say.
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/choose/choose_backend.h"
+#include "toolkit/choose/connect.h"
 #include "toolkit/choose/display_choice.h"
-#include "toolkit/module/module_loader.h"
-#include "toolkit/x11/x11.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-static const ToolkitBackend *ConnectWayland(const char *title)
-{
-    const char *error = "";
-    const ToolkitModule *module = LoadToolkitModule("wayland", &error);
-    if (module && module->backend)
-        return module->backend;
-    ReportOpenFailure(title, "cannot open the window: the Wayland support cannot be loaded", error,
-                      "Reinstall the program, or run it on X11 with DISPLAY set.", LINE_ONLY);
-    return nullptr;
-}
 
 static const ToolkitBackend *RefuseUnknownSystem(const char *title)
 {
@@ -33,16 +21,27 @@ static const ToolkitBackend *RefuseUnknownSystem(const char *title)
     return nullptr;
 }
 
+const ToolkitBackend *RefuseLeftOutSystem(const char *title, const char *system, const char *option,
+                                          const char *advice)
+{
+    char what[128], why[128];
+    std::snprintf(what, sizeof what, "cannot open the window: this build has no %s support",
+                  system);
+    std::snprintf(why, sizeof why, "it was built with %s=OFF", option);
+    ReportOpenFailure(title, what, why, advice, LINE_ONLY);
+    return nullptr;
+}
+
 const ToolkitBackend *ChooseBackend(const char *title)
 {
-    switch (ChooseDisplay(std::getenv(kDisplayOverride), std::getenv("DISPLAY"),
-                          std::getenv("WAYLAND_DISPLAY"))) {
+    const char *waylandDisplay = kWaylandBuilt ? std::getenv("WAYLAND_DISPLAY") : nullptr;
+    switch (ChooseDisplay(std::getenv(kDisplayOverride), std::getenv("DISPLAY"), waylandDisplay)) {
     case CHOICE_X11:
-        return &x11Backend;
+        return ConnectX11(title);
     case CHOICE_WAYLAND:
         return ConnectWayland(title);
     case CHOICE_NO_DISPLAY:
-        ReportNoDisplay(title, "DISPLAY is not set");
+        ReportUnreachableDisplay(title, "DISPLAY");
         return nullptr;
     case CHOICE_UNKNOWN_SYSTEM:
         return RefuseUnknownSystem(title);

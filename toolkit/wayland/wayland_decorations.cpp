@@ -3,6 +3,8 @@
 // (GNOME, weston) libdecor draws them. libdecor is loaded only there: it
 // costs milliseconds, and where it is not installed the window simply has
 // no decorations.
+#include "toolkit/backend/window_events.h"
+#include "toolkit/wayland/optional_library.h"
 #include "toolkit/wayland/wayland.h"
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -11,19 +13,43 @@
 #include <wayland-client.h>
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <unistd.h>
 
 static zxdg_toplevel_decoration_v1 *serverDecoration;
+// The compositor's latest answer leaves the decorations to the window
+// (sway's "border csd", cage), and whether the loop has yet to act on it.
+static bool clientSide, clientSideNew;
+// libdecor was loaded but could not decorate: no second try.
+static bool libdecorRefused;
+
+// Comes after the mode asked for, and again whenever the compositor changes
+// its mind.
+static void TakeDecorationMode(void *, zxdg_toplevel_decoration_v1 *, uint32_t mode)
+{
+    bool wasClientSide = clientSide;
+    clientSide = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+    clientSideNew = clientSideNew || (clientSide && !wasClientSide);
+}
+
+static const zxdg_toplevel_decoration_v1_listener serverDecorationListener = {TakeDecorationMode};
 
 void RequestServerDecorations(void)
 {
     if (!wayland.decorationManager)
         return;
+    clientSide = clientSideNew = false;
     serverDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(wayland.decorationManager,
                                                                           wayland.toplevel);
+    zxdg_toplevel_decoration_v1_add_listener(serverDecoration, &serverDecorationListener, nullptr);
     zxdg_toplevel_decoration_v1_set_mode(serverDecoration,
                                          ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+}
+
+void ReleaseServerDecoration(void)
+{
+    if (serverDecoration)
+        zxdg_toplevel_decoration_v1_destroy(serverDecoration);
+    serverDecoration = nullptr;
 }
 
 // The part of libdecor the window uses, looked up in the library once
@@ -39,37 +65,34 @@ struct Libdecor {
     decltype(&libdecor_frame_map) map;
     decltype(&libdecor_frame_commit) commit;
     decltype(&libdecor_configuration_get_content_size) contentSize;
+    decltype(&libdecor_configuration_get_window_state) windowState;
     decltype(&libdecor_state_new) newState;
     decltype(&libdecor_state_free) freeState;
 };
 
 static Libdecor decor;
+static void *libdecorLibrary;
 static libdecor *decorContext;
 static libdecor_frame *frame;
 
-template <typename Function>
-static bool Look(const char *name, Function *function)
-{
-    *function = reinterpret_cast<Function>(dlsym(decor.library, name));
-    return *function != nullptr;
-}
-
 static bool LoadLibdecor(void)
 {
-    decor.library = dlopen("libdecor-0.so.0", RTLD_NOW | RTLD_LOCAL);
+    decor.library = OpenOptionalLibrary(&libdecorLibrary, "libdecor-0.so.0");
     if (!decor.library)
         return false;
-    if (Look("libdecor_new", &decor.create) && Look("libdecor_unref", &decor.release) &&
-        Look("libdecor_decorate", &decor.decorate) &&
-        Look("libdecor_frame_unref", &decor.releaseFrame) &&
-        Look("libdecor_frame_set_title", &decor.setTitle) &&
-        Look("libdecor_frame_set_app_id", &decor.setAppId) &&
-        Look("libdecor_frame_map", &decor.map) && Look("libdecor_frame_commit", &decor.commit) &&
-        Look("libdecor_configuration_get_content_size", &decor.contentSize) &&
-        Look("libdecor_state_new", &decor.newState) &&
-        Look("libdecor_state_free", &decor.freeState))
+    if (LookUp(decor.library, "libdecor_new", &decor.create) &&
+        LookUp(decor.library, "libdecor_unref", &decor.release) &&
+        LookUp(decor.library, "libdecor_decorate", &decor.decorate) &&
+        LookUp(decor.library, "libdecor_frame_unref", &decor.releaseFrame) &&
+        LookUp(decor.library, "libdecor_frame_set_title", &decor.setTitle) &&
+        LookUp(decor.library, "libdecor_frame_set_app_id", &decor.setAppId) &&
+        LookUp(decor.library, "libdecor_frame_map", &decor.map) &&
+        LookUp(decor.library, "libdecor_frame_commit", &decor.commit) &&
+        LookUp(decor.library, "libdecor_configuration_get_content_size", &decor.contentSize) &&
+        LookUp(decor.library, "libdecor_configuration_get_window_state", &decor.windowState) &&
+        LookUp(decor.library, "libdecor_state_new", &decor.newState) &&
+        LookUp(decor.library, "libdecor_state_free", &decor.freeState))
         return true;
-    dlclose(decor.library);
     decor = {};
     return false;
 }
@@ -91,11 +114,14 @@ static libdecor_interface contextInterface;
 // the loop then takes the size like any other configure's.
 static void Configure(libdecor_frame *configured, libdecor_configuration *configuration, void *)
 {
+    libdecor_window_state windowState = LIBDECOR_WINDOW_STATE_NONE;
+    decor.windowState(configuration, &windowState);
+    wayland.configureConstrained =
+        (windowState & (LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN)) != 0;
     int width = 0, height = 0;
-    if (!decor.contentSize(configuration, configured, &width, &height)) {
-        width = wayland.logicalWidth;
-        height = wayland.logicalHeight;
-    }
+    if (!decor.contentSize(configuration, configured, &width, &height))
+        width = height = 0;
+    ChooseConfigureSize(&width, &height);
     libdecor_state *state = decor.newState(width, height);
     decor.commit(configured, state, configuration);
     decor.freeState(state);
@@ -108,7 +134,7 @@ static void Configure(libdecor_frame *configured, libdecor_configuration *config
 
 static void Close(libdecor_frame *, void *)
 {
-    wayland.closeAsked = true;
+    NoteCloseRequest();
 }
 
 // The decorations are subsurfaces that show only with the window's commit.
@@ -123,9 +149,16 @@ static void DismissPopup(libdecor_frame *, const char *, void *)
 
 static libdecor_frame_interface frameInterface;
 
+bool ClientDecorationsAsked(void)
+{
+    bool asked = clientSideNew && clientSide;
+    clientSideNew = false;
+    return asked && !frame && !libdecorRefused && (decor.library || LoadLibdecor());
+}
+
 bool DecorateWithLibdecor(const char *title)
 {
-    if (wayland.decorationManager || !LoadLibdecor())
+    if ((wayland.decorationManager && !clientSide) || (!decor.library && !LoadLibdecor()))
         return false;
     // (The interfaces' reserved members stay null.)
     contextInterface.error = ReportLibdecorError;
@@ -138,6 +171,7 @@ bool DecorateWithLibdecor(const char *title)
         frame = decor.decorate(decorContext, wayland.surface, &frameInterface, nullptr);
     if (!frame) {
         ReleaseDecorations();
+        libdecorRefused = true;
         return false;
     }
     decor.setTitle(frame, title);
@@ -148,9 +182,8 @@ bool DecorateWithLibdecor(const char *title)
 
 void ReleaseDecorations(void)
 {
-    if (serverDecoration)
-        zxdg_toplevel_decoration_v1_destroy(serverDecoration);
-    serverDecoration = nullptr;
+    ReleaseServerDecoration();
+    clientSide = clientSideNew = false;
     if (frame)
         decor.releaseFrame(frame);
     frame = nullptr;

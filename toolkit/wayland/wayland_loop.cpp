@@ -86,12 +86,13 @@ static void WaitForEvents(void)
 // What the dispatched events left for the policy.
 static void NoteWindowEvents(void)
 {
-    if (wayland.escapePressed)
-        NoteEscape();
-    if (wayland.closeAsked)
-        NoteCloseRequest();
+    FollowDecorationAnswer();
     ApplyConfigure();
     NoteSize(wayland.bufferWidth, wayland.bufferHeight);
+    if (wayland.repaintOwed && wayland.configured) {
+        wayland.repaintOwed = false;
+        NoteDamage();
+    }
 }
 
 void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display)
@@ -100,8 +101,8 @@ void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display)
         return;
     // A new size needs a paint by itself, and xdg-shell has no minimised
     // state: the size stays what it was while minimised.
-    BeginWindowEvents({resize, display, wayland.bufferWidth, wayland.bufferHeight, true, true,
-                       CloseWaylandWindow});
+    BeginWindowEvents(
+        {resize, display, wayland.bufferWidth, wayland.bufferHeight, true, CloseWaylandWindow});
     CatchCloseSignals();
 
     NoteWindowEvents();

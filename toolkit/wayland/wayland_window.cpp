@@ -2,6 +2,7 @@
 // toplevel, its EGL context, and presenting frames.
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/egl/egl_context.h"
 #include "toolkit/module/module.h"
 #include "toolkit/wayland/wayland.h"
@@ -12,6 +13,7 @@
 #include "xdg-shell-client-protocol.h"
 
 #include <EGL/eglext.h>
+#include <GL/gl.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
@@ -75,16 +77,29 @@ static void ConfigureSurface(void *, xdg_surface *, uint32_t serial)
 
 static const xdg_surface_listener xdgSurfaceListener = {ConfigureSurface};
 
+// Whether the states list maximised or fullscreen: the compositor's size then
+// is no size of the window's own.
+static bool Constrained(wl_array *states)
+{
+    const uint32_t *state = static_cast<const uint32_t *>(states->data);
+    for (size_t i = 0; i < states->size / sizeof *state; ++i)
+        if (state[i] == XDG_TOPLEVEL_STATE_MAXIMIZED || state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN)
+            return true;
+    return false;
+}
+
 // The size comes with the states; xdg_surface.configure then ends the set.
-static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t height, wl_array *)
+static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t height,
+                              wl_array *states)
 {
     wayland.configureWidth = width;
     wayland.configureHeight = height;
+    wayland.configureConstrained = Constrained(states);
 }
 
 static void CloseToplevel(void *, xdg_toplevel *)
 {
-    wayland.closeAsked = true;
+    NoteCloseRequest();
 }
 
 // xdg_wm_base is bound at version 1, which has neither configure_bounds nor
@@ -105,6 +120,28 @@ static void CreateToplevel(const char *title)
     xdg_toplevel_set_app_id(wayland.toplevel, "halvenor");
     RequestServerDecorations();
     wl_surface_commit(wayland.surface);
+}
+
+void FollowDecorationAnswer(void)
+{
+    if (!wayland.toplevel || !ClientDecorationsAsked())
+        return;
+    ReleaseServerDecoration();
+    // New roles need a surface without a buffer.
+    if (wayland.framePresented) {
+        wl_surface_attach(wayland.surface, nullptr, 0, 0);
+        wl_surface_commit(wayland.surface);
+    }
+    xdg_toplevel_destroy(wayland.toplevel);
+    xdg_surface_destroy(wayland.xdgSurface);
+    wayland.toplevel = nullptr;
+    wayland.xdgSurface = nullptr;
+    wayland.configured = wayland.configurePending = wayland.commitOwed = false;
+    wayland.configureSerial = 0;
+    wayland.framePresented = false;
+    wayland.repaintOwed = true;
+    if (!DecorateWithLibdecor(wayland.title))
+        CreateToplevel(wayland.title);
 }
 
 void UpdateBufferSize(void)
@@ -131,12 +168,22 @@ void ApplyConfigure(void)
         xdg_surface_ack_configure(wayland.xdgSurface, wayland.configureSerial);
     wayland.configureSerial = 0;
     wayland.commitOwed = true;
-    // Zero leaves the size to the window: it keeps the one it has.
-    if (wayland.configureWidth > 0)
-        wayland.logicalWidth = wayland.configureWidth;
-    if (wayland.configureHeight > 0)
-        wayland.logicalHeight = wayland.configureHeight;
+    ChooseConfigureSize(&wayland.configureWidth, &wayland.configureHeight);
+    wayland.logicalWidth = wayland.configureWidth;
+    wayland.logicalHeight = wayland.configureHeight;
     UpdateBufferSize();
+}
+
+void ChooseConfigureSize(int *width, int *height)
+{
+    if (*width <= 0)
+        *width = wayland.floatingWidth;
+    if (*height <= 0)
+        *height = wayland.floatingHeight;
+    if (!wayland.configureConstrained) {
+        wayland.floatingWidth = *width;
+        wayland.floatingHeight = *height;
+    }
 }
 
 void CommitOwedConfigure(void)
@@ -147,20 +194,13 @@ void CommitOwedConfigure(void)
     wayland.commitOwed = false;
 }
 
-// Releases whatever was made so far, then says why the window cannot open.
+// Releases whatever was made so far, then says why the window cannot open;
+// the title is kept apart first, since the release clears the state.
 static bool GiveUp(const char *what, const char *why, const char *advice, FailureShown shown)
 {
+    const char *title = wayland.title;
     CloseWaylandWindow();
-    return ReportOpenFailure(wayland.title, what, why, advice, shown);
-}
-
-static bool ReportUnreachableCompositor(const char *title)
-{
-    const char *name = std::getenv("WAYLAND_DISPLAY");
-    char why[256] = "WAYLAND_DISPLAY is not set";
-    if (name && *name)
-        std::snprintf(why, sizeof why, "cannot connect to WAYLAND_DISPLAY=%s", name);
-    return ReportNoDisplay(title, why);
+    return ReportOpenFailure(title, what, why, advice, shown);
 }
 
 // libwayland writes its own lines about a protocol error before the call
@@ -176,7 +216,7 @@ static bool Connect(const char *title)
     wl_log_set_handler_client(KeepQuiet);
     wayland.display = wl_display_connect(nullptr);
     if (!wayland.display)
-        return ReportUnreachableCompositor(title);
+        return ReportUnreachableDisplay(title, "WAYLAND_DISPLAY");
     wayland.registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     if (wl_display_roundtrip(wayland.display) < 0)
@@ -189,6 +229,7 @@ static bool Connect(const char *title)
 }
 
 static EGLConfig config;
+static bool presentBySwap;
 
 static bool CreateContext(unsigned displayMode)
 {
@@ -229,6 +270,13 @@ static bool MakeContextCurrent(void)
     return true;
 }
 
+static void WaitForConfigure(void)
+{
+    while (!wayland.configured)
+        if (wl_display_dispatch(wayland.display) < 0)
+            ReportConnectionEnd();
+}
+
 static bool OpenWaylandWindow(const WindowRequest &request)
 {
     wayland = {};
@@ -239,8 +287,8 @@ static bool OpenWaylandWindow(const WindowRequest &request)
         return false;
 
     // Wayland places windows itself: only the size is the program's.
-    wayland.logicalWidth = request.width;
-    wayland.logicalHeight = request.height;
+    wayland.logicalWidth = wayland.floatingWidth = request.width;
+    wayland.logicalHeight = wayland.floatingHeight = request.height;
     wayland.surface = wl_compositor_create_surface(wayland.compositor);
     WatchSurfaceScale();
     if (!DecorateWithLibdecor(request.title))
@@ -248,9 +296,11 @@ static bool OpenWaylandWindow(const WindowRequest &request)
     // The first configure is on its way while EGL loads the driver.
     if (!CreateContext(request.displayMode))
         return false;
-    while (!wayland.configured)
-        if (wl_display_dispatch(wayland.display) < 0)
-            ReportConnectionEnd();
+    WaitForConfigure();
+    // A compositor that leaves the decorations to the window says so with
+    // the first configure: libdecor's roles then come before any frame.
+    FollowDecorationAnswer();
+    WaitForConfigure();
 
     // The outputs have told their scales by now; the surface will say
     // which it is on only once it shows.
@@ -260,6 +310,7 @@ static bool OpenWaylandWindow(const WindowRequest &request)
         return false;
 
     SetInitialContextState();
+    presentBySwap = ContextIsDoubleBuffered();
     return true;
 }
 
@@ -321,11 +372,17 @@ bool PresentWaylandFrame(void)
 {
     if (!wayland.display)
         return false;
-    // Wayland has no single-buffered window surface: a frame shows when
-    // swapped.
+    // Roles made anew take no buffer before their first configure; the
+    // window is painted again once it has come (repaintOwed).
+    if (!wayland.configured)
+        return true;
     ApplyBufferScale();
-    eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+    if (presentBySwap)
+        eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+    else
+        glFinish();
     wayland.commitOwed = false;
+    wayland.framePresented = true;
     return true;
 }
 

@@ -172,7 +172,7 @@ void RunWebMainLoop(ResizeHandler resize, DisplayHandler display)
     int width = 0, height = 0;
     WebBufferSize(&width, &height);
     // A new buffer size clears the canvas, so it always needs a paint.
-    BeginWindowEvents({resize, display, width, height, true, true, CloseWebWindow});
+    BeginWindowEvents({resize, display, width, height, true, CloseWebWindow});
     WatchPage();
     for (;;) {
         NoteRecords(TakePageRecords());
