@@ -11,7 +11,7 @@
 
 #include <emscripten.h>
 
-static bool open;
+static bool windowOpen;
 
 // The page says when the program ends, and with which status, as a
 // terminal would; emscripten calls Module.onExit with main's status.
@@ -139,7 +139,7 @@ static bool OpenWebWindow(const WindowRequest &request)
                                  "browser's settings, or open the page in another browser.",
                                  LINE_AND_BOX);
     }
-    open = true;
+    windowOpen = true;
     // The frame grows no larger than the GL can draw.
     GLint largest[2] = {};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
@@ -150,7 +150,7 @@ static bool OpenWebWindow(const WindowRequest &request)
 
 bool WebWindowOpen(void)
 {
-    return open;
+    return windowOpen;
 }
 
 void WebBufferSize(int *width, int *height)
@@ -160,21 +160,22 @@ void WebBufferSize(int *width, int *height)
 
 void CloseWebWindow(void)
 {
-    if (!open)
+    if (!windowOpen)
         return;
-    open = false;
+    windowOpen = false;
     ForgetPageEvents();
     ReleaseGlContext();
     RemoveWebFrame();
 }
 
-// WebGL shows the frame once control returns to the browser, which the loop
-// does as soon as the handlers are done; a single-buffered window keeps its
-// drawing between frames (preserveDrawingBuffer). Waiting for the drawing
-// to finish would only stall the page.
+// The layer copies its frame onto the canvas, which the browser shows once
+// control returns to it: the loop hands it back as soon as the handlers are
+// done. A single-buffered window keeps its drawing between frames
+// (preserveDrawingBuffer). Waiting for the drawing to finish would only
+// stall the page.
 static bool PresentWebFrame(void)
 {
-    if (!open)
+    if (!windowOpen)
         return false;
     ShowGlFrame();
     return true;
