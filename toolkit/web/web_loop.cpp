@@ -73,9 +73,14 @@ EM_JS(void, WatchPage, (), {
         };
     };
     watchRatio();
+    // A hidden page lays nothing out, so a size given meanwhile reaches the
+    // observer only after the page is shown: it is read at once instead, for
+    // one reshape with it, not one with the old size first.
     page.onVisibility = function()
     {
         page.hidden = document.hidden;
+        if (!page.hidden)
+            measure();
         wake();
     };
     page.onKey = function(event)
