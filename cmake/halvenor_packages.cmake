@@ -12,7 +12,7 @@ cmake_dependent_option(HALVENOR_WAYLAND "Build the native Wayland backend (a mod
 function(halvenor_require found what packages)
     if(NOT ${found})
         message(FATAL_ERROR "Halvenor: ${what} cannot be found. Install the Debian packages "
-                            "${packages} (scripts/deps.sh installs them all)${ARGN}.")
+                            "${packages} (scripts/deps.sh run installs them all)${ARGN}.")
     endif()
 endfunction()
 

@@ -8,7 +8,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh run test web
 
 echo "== formatting"
 sources=$(find app render toolkit snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null || true)

@@ -3,6 +3,8 @@
 #include "tests/support/png_reader.h"
 #include "tests/support/waiting.h"
 
+#include <nlohmann/json.hpp>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +118,35 @@ void ResizeTitled(const Compositor &compositor, const std::string &title, int wi
 {
     SwayCommand(compositor, Criteria(title) + "resize set " + std::to_string(width) + " " +
                                 std::to_string(height) + ", move position 0 0");
+}
+
+// The first node of the tree (tiled or floating) with this name, or null.
+static const nlohmann::json *FindNamed(const nlohmann::json &node, const std::string &name)
+{
+    auto named = node.find("name");
+    if (named != node.end() && named->is_string() && *named == name)
+        return &node;
+    for (const char *key : {"nodes", "floating_nodes"}) {
+        auto children = node.find(key);
+        if (children == node.end() || !children->is_array())
+            continue;
+        for (const nlohmann::json &child : *children)
+            if (const nlohmann::json *found = FindNamed(child, name))
+                return found;
+    }
+    return nullptr;
+}
+
+bool TitledSize(const Compositor &compositor, const std::string &title, int *width, int *height)
+{
+    nlohmann::json tree = nlohmann::json::parse(SwayQuery(compositor, "get_tree"), nullptr, false);
+    const nlohmann::json *window = tree.is_discarded() ? nullptr : FindNamed(tree, title);
+    if (!window || !window->contains("rect"))
+        return false;
+    const nlohmann::json &rect = window->at("rect");
+    *width = rect.value("width", 0);
+    *height = rect.value("height", 0);
+    return true;
 }
 
 void CloseTitled(const Compositor &compositor, const std::string &title)

@@ -42,6 +42,9 @@ bool WaitForTitle(const Compositor &compositor, const std::string &title, bool p
 // Resizes the window with this title, then puts it back at the top-left
 // corner (sway keeps a floating window's centre).
 void ResizeTitled(const Compositor &compositor, const std::string &title, int width, int height);
+// The size sway gives the window with this title, in logical units; false
+// when no such window is there.
+bool TitledSize(const Compositor &compositor, const std::string &title, int *width, int *height);
 // Asks the window to close, as its close box would.
 void CloseTitled(const Compositor &compositor, const std::string &title);
 

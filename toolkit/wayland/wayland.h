@@ -54,6 +54,10 @@ struct WaylandWindow {
     int scale120;                    // fractional scale in 120ths; 0 when not offered
     int bufferScale;                 // what the surface has been told
     int bufferWidth, bufferHeight;   // the size the next frame has, in pixels
+    // The largest buffer the context can draw, in pixels (0 until it
+    // exists), and the largest logical size the compositor has been told.
+    int limitWidth, limitHeight;
+    int maxLogicalWidth, maxLogicalHeight;
 
     // Whether the latest configure has the window maximised or fullscreen,
     // and the size it had last while neither: what a configure that leaves
@@ -83,7 +87,8 @@ void ChooseConfigureSize(int *width, int *height);
 // Commits the surface once a configure has been acknowledged with no frame
 // after it, so that the compositor sees the acknowledgement applied.
 void CommitOwedConfigure(void);
-// The buffer size from the logical size and the scale; resizes the EGL
+// The buffer size from the logical size and the scale, the logical size
+// kept within what the context can draw at that scale; resizes the EGL
 // window, which the next frame then has.
 void UpdateBufferSize(void);
 
@@ -123,6 +128,9 @@ bool DecorateWithLibdecor(const char *title);
 // Asks the compositor to draw the decorations of the xdg toplevel, and
 // follows its answer, then and later.
 void RequestServerDecorations(void);
+// Tells libdecor's frame the largest content size, in logical units; false
+// when libdecor holds no frame.
+bool LimitDecoratedSize(int width, int height);
 // Whether the compositor has answered, since last asked, that the window is
 // to draw its decorations itself, and libdecor can: once per answer.
 bool ClientDecorationsAsked(void);

@@ -62,6 +62,7 @@ struct Libdecor {
     decltype(&libdecor_frame_unref) releaseFrame;
     decltype(&libdecor_frame_set_title) setTitle;
     decltype(&libdecor_frame_set_app_id) setAppId;
+    decltype(&libdecor_frame_set_max_content_size) setMaxContentSize;
     decltype(&libdecor_frame_map) map;
     decltype(&libdecor_frame_commit) commit;
     decltype(&libdecor_configuration_get_content_size) contentSize;
@@ -86,6 +87,7 @@ static bool LoadLibdecor(void)
         LookUp(decor.library, "libdecor_frame_unref", &decor.releaseFrame) &&
         LookUp(decor.library, "libdecor_frame_set_title", &decor.setTitle) &&
         LookUp(decor.library, "libdecor_frame_set_app_id", &decor.setAppId) &&
+        LookUp(decor.library, "libdecor_frame_set_max_content_size", &decor.setMaxContentSize) &&
         LookUp(decor.library, "libdecor_frame_map", &decor.map) &&
         LookUp(decor.library, "libdecor_frame_commit", &decor.commit) &&
         LookUp(decor.library, "libdecor_configuration_get_content_size", &decor.contentSize) &&
@@ -177,6 +179,14 @@ bool DecorateWithLibdecor(const char *title)
     decor.setTitle(frame, title);
     decor.setAppId(frame, "halvenor");
     decor.map(frame);
+    return true;
+}
+
+bool LimitDecoratedSize(int width, int height)
+{
+    if (!frame)
+        return false;
+    decor.setMaxContentSize(frame, width, height);
     return true;
 }
 

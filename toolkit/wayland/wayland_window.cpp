@@ -18,6 +18,7 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +123,37 @@ static void CreateToplevel(const char *title)
     wl_surface_commit(wayland.surface);
 }
 
+// The largest logical size whose buffer, at the scale in use, is at most
+// limit pixels.
+static int LargestLogicalSize(int limit)
+{
+    if (wayland.scale120 > 0) {
+        // (Rounded as the buffer size is; wide, as a scale below 1 grows it.)
+        long long largest = (static_cast<long long>(limit) * 120 + 59) / wayland.scale120;
+        return static_cast<int>(std::min<long long>(largest, INT_MAX));
+    }
+    return limit / wayland.scale;
+}
+
+// Keeps the window within what the context can draw at the scale in use,
+// whatever the compositor asked; and tells it that largest size, so that it
+// asks for no larger. (Like the size, it takes effect with the next commit.)
+static void KeepWithinDrawableLimit(void)
+{
+    if (wayland.limitWidth <= 0 || wayland.limitHeight <= 0)
+        return;
+    int maxWidth = LargestLogicalSize(wayland.limitWidth);
+    int maxHeight = LargestLogicalSize(wayland.limitHeight);
+    wayland.logicalWidth = std::min(wayland.logicalWidth, maxWidth);
+    wayland.logicalHeight = std::min(wayland.logicalHeight, maxHeight);
+    if (maxWidth == wayland.maxLogicalWidth && maxHeight == wayland.maxLogicalHeight)
+        return;
+    wayland.maxLogicalWidth = maxWidth;
+    wayland.maxLogicalHeight = maxHeight;
+    if (!LimitDecoratedSize(maxWidth, maxHeight) && wayland.toplevel)
+        xdg_toplevel_set_max_size(wayland.toplevel, maxWidth, maxHeight);
+}
+
 void FollowDecorationAnswer(void)
 {
     if (!wayland.toplevel || !ClientDecorationsAsked())
@@ -142,10 +174,14 @@ void FollowDecorationAnswer(void)
     wayland.repaintOwed = true;
     if (!DecorateWithLibdecor(wayland.title))
         CreateToplevel(wayland.title);
+    // The new roles are told the largest size afresh.
+    wayland.maxLogicalWidth = wayland.maxLogicalHeight = 0;
+    KeepWithinDrawableLimit();
 }
 
 void UpdateBufferSize(void)
 {
+    KeepWithinDrawableLimit();
     if (wayland.scale120 > 0) {
         // Rounded half away from zero, as wp_fractional_scale_v1 asks.
         wayland.bufferWidth = (wayland.logicalWidth * wayland.scale120 + 60) / 120;
@@ -311,6 +347,13 @@ static bool OpenWaylandWindow(const WindowRequest &request)
 
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
+    // Wayland sets no largest surface of its own: the GL's counts. The
+    // first configure came before it was known.
+    DrawableLimit limit = ReadDrawableLimit(INT_MAX, INT_MAX);
+    wayland.limitWidth = limit.width;
+    wayland.limitHeight = limit.height;
+    NoteDrawableLimit(limit.width, limit.height);
+    UpdateBufferSize();
     return true;
 }
 

@@ -4,10 +4,9 @@
 // the loop hands control back to it.
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/web/gl/web_gl.h"
 #include "toolkit/web/web.h"
-
-#include <GL/gl.h>
 
 #include <emscripten.h>
 
@@ -140,10 +139,11 @@ static bool OpenWebWindow(const WindowRequest &request)
                                  LINE_AND_BOX);
     }
     windowOpen = true;
-    // The frame grows no larger than the GL can draw.
-    GLint largest[2] = {};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    LimitWebFrame(largest[0], largest[1]);
+    // The frame grows no larger than the GL can draw, within the largest
+    // frame the layer can hold.
+    DrawableLimit limit = ReadDrawableLimit(LargestGlFrame(), LargestGlFrame());
+    NoteDrawableLimit(limit.width, limit.height);
+    LimitWebFrame(limit.width, limit.height);
     SetInitialContextState();
     return true;
 }
