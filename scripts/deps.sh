@@ -1,19 +1,20 @@
 #!/bin/sh
 # Installs the Debian packages of the groups named (scripts/packages-GROUP.txt:
 # `run` builds and runs the program, `test` adds what the tests, benchmarks,
-# packages and Windows builds need) that are not installed yet; with no
-# group named, both. Uses sudo when not run as root; does nothing when all
-# are there, so it is cheap to call before every build.
-#   deps.sh [run] [test]
+# packages and Windows builds need, `web` builds and serves the web pages)
+# that are not installed yet; with no group named, all three. Uses sudo when
+# not run as root; does nothing when all are there, so it is cheap to call
+# before every build.
+#   deps.sh [run] [test] [web]
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -gt 0 ] || set -- run test
+[ $# -gt 0 ] || set -- run test web
 wanted=""
 for group in "$@"; do
     list=$here/packages-$group.txt
     if [ ! -f "$list" ]; then
-        echo "deps.sh: no package group \"$group\" (there are run and test)" >&2
+        echo "deps.sh: no package group \"$group\" (there are run, test and web)" >&2
         exit 2
     fi
     wanted="$wanted $(sed -e 's/#.*//' "$list" | tr -s ' \t' '\n' | grep -v '^$')"

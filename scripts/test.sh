@@ -1,12 +1,14 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting, cross-builds the Windows
-# programs and their packages, then builds and runs every test: once in the
-# release build (after clang-tidy on the program's code) (which runs the Windows programs under Wine too) and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# programs and their packages and builds the web pages and their ZIP, then
+# builds and runs every test: once in the release build (after clang-tidy on
+# the program's code; it runs the Windows programs under Wine and the web
+# pages in the browsers too) and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh run test
+scripts/deps.sh run test web
 
 echo "== formatting"
 sources=$(find app render toolkit snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null || true)
@@ -20,6 +22,11 @@ for preset in windows-i686 windows-x86_64; do
     cmake --build --preset "$preset" -j "$jobs"
     cmake --build --preset "$preset" --target package
 done
+
+echo "== web build"
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+cmake --build --preset web --target package
 
 for preset in release sanitize; do
     echo "== $preset build"
