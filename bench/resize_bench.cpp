@@ -5,6 +5,7 @@
 //   resize_bench [CHANGES]
 #include "tests/support/cube_picture.h"
 #include "tests/support/program_run.h"
+#include "tests/support/toolkit_probe.h"
 
 #include <chrono>
 #include <cstdio>
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
 
     // Handler calls, counted by the probe.
     Child probe = StartChild({TOOLKIT_PROBE}, name);
-    Window window = WaitForWindow(display, "Toolkit probe", 10000);
+    Window window = WaitForWindow(display, kProbeTitle, 10000);
     if (!window) {
         std::fprintf(stderr, "resize_bench: no probe window\n");
         return 1;

@@ -48,7 +48,7 @@ double Measure(WineSession &session, const std::string &exe, const std::string &
 {
     PicturePoint front = ProjectToPicture(250, 250, kFrontFaceCentre[0], kFrontFaceCentre[1]);
     long long start = NowUs();
-    WineProgram program = StartWineProgram(session, exe);
+    Child program = StartWineChild(session, exe);
     double ms = -1;
     Window window = 0;
     while (NowUs() - start < 30000000) {
@@ -60,7 +60,7 @@ double Measure(WineSession &session, const std::string &exe, const std::string &
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    StopWineProgram(program);
+    StopChild(program);
     // The next round starts once this window has gone.
     while (window && FindTitled(session.x, DefaultRootWindow(session.x), title))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -78,7 +78,7 @@ double Median(std::vector<double> values)
 // its first frame is up.
 double IdleCpu(WineSession &session, const std::string &exe, int seconds)
 {
-    WineProgram program = StartWineProgram(session, exe);
+    Child program = StartWineChild(session, exe);
     Window window = WaitForWindow(session.x, "Halvenor", 30000);
     double used = -1;
     if (window) {
@@ -87,7 +87,7 @@ double IdleCpu(WineSession &session, const std::string &exe, int seconds)
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         used = ProcessCpuSeconds(program.pid) - before;
     }
-    StopWineProgram(program);
+    StopChild(program);
     return used;
 }
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting, cross-builds the Windows
 # programs and their packages, then builds and runs every test: once in the
-# release build (which runs the Windows programs under Wine too) and once
+# release build (after clang-tidy on the program's code) (which runs the Windows programs under Wine too) and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
@@ -25,5 +25,14 @@ for preset in release sanitize; do
     echo "== $preset build"
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$jobs"
+    if [ "$preset" = release ]; then
+        # The program's own code (what ships), from the release build's
+        # compile commands: the Linux files. The generated protocol code and
+        # the tests' and benchmarks' helpers are not held to it.
+        echo "== clang-tidy"
+        sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/release/compile_commands.json |
+            grep -E "^$PWD/(app|render|toolkit|snapshot)/" | sort -u |
+            xargs -P "$jobs" -n 4 clang-tidy -p build/release --quiet
+    fi
     ctest --preset "$preset" -j "$jobs"
 done

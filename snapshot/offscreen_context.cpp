@@ -1,6 +1,6 @@
 // The offscreen context, and the present operation for frames drawn in it.
 #include "snapshot/offscreen_context.h"
-#include "toolkit/context_start.h"
+#include "toolkit/backend/context_start.h"
 #include "toolkit/egl/egl_context.h"
 #include "toolkit/toolkit.h"
 

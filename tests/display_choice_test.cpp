@@ -1,15 +1,15 @@
 // Which display system the window goes to, for the settings a user may have.
-#include "toolkit/display_choice.h"
+#include "toolkit/choose/display_choice.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-TEST(DisplayChoice, FollowsTheDriverSettingThenWaylandThenDisplay)
+TEST(DisplayChoice, FollowsTheOverrideThenWaylandThenDisplay)
 {
     const struct {
-        const char *videoDriver, *x11Display, *waylandDisplay;
+        const char *override, *x11Display, *waylandDisplay;
         DisplayChoice expected;
     } cases[] = {
         // Without a setting native Wayland comes first, though a Wayland
@@ -28,18 +28,18 @@ TEST(DisplayChoice, FollowsTheDriverSettingThenWaylandThenDisplay)
         {"X11", ":0", nullptr, CHOICE_X11},
         {"", nullptr, "wayland-0", CHOICE_WAYLAND},
         // Anything else is refused rather than guessed at.
-        {"offscreen", ":0", nullptr, CHOICE_UNKNOWN_DRIVER},
-        {"dummy", ":0", nullptr, CHOICE_UNKNOWN_DRIVER},
-        {"kmsdrm", nullptr, nullptr, CHOICE_UNKNOWN_DRIVER},
-        {"x11,wayland", ":0", nullptr, CHOICE_UNKNOWN_DRIVER},
-        {"wayland ", nullptr, "wayland-0", CHOICE_UNKNOWN_DRIVER},
+        {"offscreen", ":0", nullptr, CHOICE_UNKNOWN_SYSTEM},
+        {"dummy", ":0", nullptr, CHOICE_UNKNOWN_SYSTEM},
+        {"kmsdrm", nullptr, nullptr, CHOICE_UNKNOWN_SYSTEM},
+        {"x11,wayland", ":0", nullptr, CHOICE_UNKNOWN_SYSTEM},
+        {"wayland ", nullptr, "wayland-0", CHOICE_UNKNOWN_SYSTEM},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message()
-                     << "SDL_VIDEODRIVER=" << (c.videoDriver ? c.videoDriver : "(unset)")
+                     << "HALVENOR_DISPLAY=" << (c.override ? c.override : "(unset)")
                      << " DISPLAY=" << (c.x11Display ? c.x11Display : "(unset)")
                      << " WAYLAND_DISPLAY=" << (c.waylandDisplay ? c.waylandDisplay : "(unset)"));
-        EXPECT_EQ(ChooseDisplay(c.videoDriver, c.x11Display, c.waylandDisplay), c.expected);
+        EXPECT_EQ(ChooseDisplay(c.override, c.x11Display, c.waylandDisplay), c.expected);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tests/support/cube_picture.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
+#include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 
 #include <X11/keysym.h>
@@ -24,11 +25,6 @@ namespace
 {
 
 constexpr int kTimeoutMs = 15000;
-
-int LineCount(const std::string &text)
-{
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
 
 // A display number whose socket file exists with nobody listening, as a
 // crashed server leaves it.
@@ -226,7 +222,7 @@ TEST_F(SharedDisplayTest, WithoutSingleBufferedSurfacesItSwapsAndShowsTheCube)
         std::string("LD_PRELOAD=") + DOUBLE_BUFFER_ONLY +
         (preloaded && *preloaded ? std::string(":") + preloaded : "");
     // The preload really leaves only double-buffered surfaces.
-    Start(TOOLKIT_PROBE, "Toolkit probe", {noSingleBuffer});
+    Start(TOOLKIT_PROBE, kProbeTitle, {noSingleBuffer});
     SettleChild(child, 300, kTimeoutMs);
     EXPECT_NE(child.errText.find("surface double-buffered"), std::string::npos) << child.errText;
     StopChild(child);
@@ -263,7 +259,7 @@ TEST_F(SharedDisplayTest, AThousandRandomSizesEndInTheRightPicture)
 
 TEST_F(SharedDisplayTest, AHundredMinimiseAndRestoreCycles)
 {
-    Start(TOOLKIT_PROBE, "Toolkit probe");
+    Start(TOOLKIT_PROBE, kProbeTitle);
     ASSERT_TRUE(WaitForOutputLines(child, 2, kTimeoutMs));
     ResizeWindow(display, window, 310, 230);
     ASSERT_TRUE(WaitForOutputLines(child, 4, kTimeoutMs));
@@ -285,7 +281,7 @@ TEST_F(SharedDisplayTest, AHundredMinimiseAndRestoreCycles)
 
 TEST_F(SharedDisplayTest, TenThousandKeysAndMouseEventsChangeNothing)
 {
-    Start(TOOLKIT_PROBE, "Toolkit probe");
+    Start(TOOLKIT_PROBE, kProbeTitle);
     ASSERT_TRUE(WaitForOutputLines(child, 2, kTimeoutMs));
     SettleChild(child, 300, kTimeoutMs);
     size_t linesBefore = OutputLines(child).size();
@@ -316,19 +312,6 @@ TEST_F(SharedDisplayTest, TenThousandKeysAndMouseEventsChangeNothing)
 
     PressKey(display, window, XK_Escape, false, false);
     EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-}
-
-TEST_F(SharedDisplayTest, InterruptAndTerminateDestroyTheWindowAndEndWithStatusZero)
-{
-    for (int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        Start(ProgramUnderTest(), "Halvenor");
-        WaitForCubePicture(display, window, kTimeoutMs);
-        kill(child.pid, signal);
-        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-        EXPECT_FALSE(WindowIsViewable(display, window));
-        StopChild(child);
-    }
 }
 
 } // namespace

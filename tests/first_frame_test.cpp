@@ -1,12 +1,13 @@
 // The first frame of a window that its manager resizes before showing it:
 // it must be exact at the size given, single- and double-buffered, whether
-// the manager is a small one of the tests' own (fixtures/resizing_wm.cpp,
+// the manager is a small one of the tests' own (fixtures/wm/resizing_wm.cpp,
 // on a display of the test's own) or a real tiling manager (on the shared
 // display that the tiling fixture starts).
 #include "tests/support/cube_picture.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
+#include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST_P(ResizingManagerTest, EveryFirstFrameIsExactAtTheGivenSize)
 TEST_P(ResizingManagerTest, ProbeReshapesToTheGivenSizePaintsOnceThenOncePerExposure)
 {
     Child probe = StartChild({TOOLKIT_PROBE}, server.name, EnvironmentFor(GetParam()));
-    Window window = WaitForWindow(display, "Toolkit probe", kTimeoutMs);
+    Window window = WaitForWindow(display, kProbeTitle, kTimeoutMs);
     ASSERT_NE(window, 0u) << probe.errText;
     WaitForOutputLines(probe, 3, kTimeoutMs);
     SettleChild(probe, 400, kTimeoutMs);
@@ -154,7 +155,7 @@ TEST_P(TiledWindowTest, EveryFirstFrameIsExactAtTheTiledSize)
 TEST_P(TiledWindowTest, ProbeReshapesToTheTileAndPaintsOnce)
 {
     Child probe = StartChild({TOOLKIT_PROBE}, TestDisplayName(), EnvironmentFor(GetParam()));
-    Window window = WaitForWindow(display, "Toolkit probe", kTimeoutMs);
+    Window window = WaitForWindow(display, kProbeTitle, kTimeoutMs);
     ASSERT_NE(window, 0u) << probe.errText;
     WaitForOutputLines(probe, 3, kTimeoutMs);
     SettleChild(probe, 400, kTimeoutMs);

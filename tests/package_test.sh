@@ -99,7 +99,7 @@ HALVENOR_PROGRAM_UNDER_TEST=/usr/bin/halvenor "$program_tests" \
 
 # The installed program finds its Wayland module: the module itself (not the
 # program) answers that this Wayland display cannot be reached.
-said=$(env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=halvenor-package-test-none \
+said=$(env -u DISPLAY HALVENOR_DISPLAY=wayland WAYLAND_DISPLAY=halvenor-package-test-none \
     XDG_RUNTIME_DIR="$work" /usr/bin/halvenor 2>&1 || true)
 case "$said" in
     *"cannot connect to WAYLAND_DISPLAY=halvenor-package-test-none"*) ;;

@@ -1,5 +1,7 @@
-// The real program, end to end: its window, its picture and its ways out.
+// The real program, end to end: its window, its picture and its ways out
+// (the same as the toolkit contract's, from tests/support/ending_cases.h).
 #include "tests/support/cube_picture.h"
+#include "tests/support/ending_cases.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/waiting.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <unistd.h>
@@ -25,9 +28,22 @@ class ProgramTest : public ::testing::Test
     {
         display = OpenTestDisplay();
         ASSERT_NE(display, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartProgram());
+    }
+    void StartProgram()
+    {
         program = StartChild({ProgramUnderTest()}, TestDisplayName());
         window = WaitForWindow(display, "Halvenor", kTimeoutMs);
         ASSERT_NE(window, 0u) << program.errText;
+    }
+
+    // Waits until it has ended with status 0, having printed nothing, and
+    // its window is gone.
+    void ExpectEndedWithStatusZeroAndTheWindowGone()
+    {
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 0);
+        EXPECT_EQ(program.outText + program.errText, "");
+        EXPECT_TRUE(WaitUntil([&] { return !WindowIsViewable(display, window); }, kTimeoutMs));
     }
     void TearDown() override
     {
@@ -145,19 +161,43 @@ TEST_F(ProgramTest, WindowShowsExactlyWhatTheSnapshotToolRenders)
     EXPECT_EQ(PixelsDiffering(shown, rendered), 0);
 }
 
-TEST_F(ProgramTest, EscapeEndsWithStatusZero)
+TEST_F(ProgramTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
 {
-    WaitForCubePicture(display, window, kTimeoutMs);
-    PressKey(display, window, XK_Escape, false, false);
-    EXPECT_EQ(ExitCode(program, kTimeoutMs), 0);
-    EXPECT_EQ(program.outText + program.errText, "");
+    for (const EscapeCase &escape : kEscapeCases) {
+        SCOPED_TRACE(escape.name);
+        if (program.pid < 0) {
+            ASSERT_NO_FATAL_FAILURE(StartProgram());
+        }
+        WaitForCubePicture(display, window, kTimeoutMs);
+        PressKey(display, window, XK_Escape, escape.held.shift, escape.held.control);
+        ExpectEndedWithStatusZeroAndTheWindowGone();
+        StopChild(program);
+    }
 }
 
-TEST_F(ProgramTest, CloseBoxEndsWithStatusZero)
+// The close box, SIGINT and SIGTERM.
+TEST_F(ProgramTest, EachCloseRequestEndsWithStatusZeroAndTheWindowGone)
 {
-    WaitForCubePicture(display, window, kTimeoutMs);
-    CloseWindowByManager(display, window);
-    EXPECT_EQ(ExitCode(program, kTimeoutMs), 0);
+    for (const CloseCase &close : kCloseCases) {
+        SCOPED_TRACE(close.name);
+        if (program.pid < 0) {
+            ASSERT_NO_FATAL_FAILURE(StartProgram());
+        }
+        WaitForCubePicture(display, window, kTimeoutMs);
+        if (close.signal)
+            kill(program.pid, close.signal);
+        else
+            CloseWindowByManager(display, window);
+        ExpectEndedWithStatusZeroAndTheWindowGone();
+        StopChild(program);
+    }
+}
+
+TEST_F(ProgramTest, UsesNoProcessorTimeWhileIdle)
+{
+    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+    EXPECT_EQ(TicksUsedWhileIdle(program.pid), 0);
+    EXPECT_EQ(ExitCode(program, 0), -1) << "ended";
     EXPECT_EQ(program.outText + program.errText, "");
 }
 

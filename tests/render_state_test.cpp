@@ -1,5 +1,5 @@
 // The state that start-up and each reshape leave in a real context: the
-// light, the material, the fixed switches, the matrices and the projection.
+// light, the material, the clear colour, the matrices and the projection.
 #include "render/scene.h"
 #include "snapshot/offscreen_context.h"
 
@@ -106,38 +106,17 @@ TEST_F(RenderStateTest, FrontFacesReflectTheirColourUnderAFixedHighlight)
     EXPECT_EQ(Material(GL_FRONT, GL_EMISSION), (Vector{0, 0, 0, 1}));
 }
 
-TEST_F(RenderStateTest, StartUpSetsTheFixedSwitches)
+// What the frame tests cannot see: the clear colour's alpha. Their surfaces
+// have no alpha bits, but a window's may (an EGL config or a visual with
+// alpha), and there a clear to alpha 0 would show the desktop through the
+// background. (Depth test, lighting, colour tracking and no culling show in
+// every frame that DrawSceneTest checks; the matrices after each reshape are
+// ProjectionKeepsTheShorterSideAt250Units's.)
+TEST_F(RenderStateTest, StartUpClearsToOpaqueBlack)
 {
     Vector clear{};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear.data());
     EXPECT_EQ(clear, (Vector{0, 0, 0, 1}));
-
-    const struct {
-        const char *name;
-        GLenum capability;
-        bool enabled;
-    } switches[] = {
-        {"depth test", GL_DEPTH_TEST, true},   {"lighting", GL_LIGHTING, true},
-        {"light 0", GL_LIGHT0, true},          {"colour tracking", GL_COLOR_MATERIAL, true},
-        {"face culling", GL_CULL_FACE, false},
-    };
-    for (const auto &s : switches)
-        EXPECT_EQ(glIsEnabled(s.capability) == GL_TRUE, s.enabled) << s.name;
-
-    const struct {
-        const char *name;
-        GLenum query;
-        GLint value;
-    } modes[] = {
-        {"front face", GL_FRONT_FACE, GL_CW},
-        {"shade model", GL_SHADE_MODEL, GL_SMOOTH},
-        {"matrix mode", GL_MATRIX_MODE, GL_MODELVIEW},
-    };
-    for (const auto &m : modes)
-        EXPECT_EQ(Integer(m.query), m.value) << m.name;
-
-    // The start-up camera only placed the light: nothing is drawn through it.
-    ExpectIdentity(CurrentMatrix(GL_MODELVIEW_MATRIX));
 }
 
 // Expected half-extents of the view volume for each client size.

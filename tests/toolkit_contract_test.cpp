@@ -2,6 +2,7 @@
 // handler calls each window event gives, and how the program ends. The
 // probe prints a line for each handler call; each session acts on its window
 // as a user, the window manager or the compositor would.
+#include "tests/support/ending_cases.h"
 #include "tests/support/probe_session.h"
 #include "tests/support/program_run.h"
 #include "tests/support/waiting.h"
@@ -32,17 +33,42 @@ constexpr int kTimeoutMs = 10000;
 constexpr Pixel kProbeColour = {0, 128, 255};
 constexpr int kColourTolerance = 2;
 
-std::string SessionName(const ::testing::TestParamInfo<const SessionKind *> &info)
+// A session, and for the close requests which of them (one test each, so
+// that a way a display system lacks shows as skipped).
+struct ContractCase {
+    const SessionKind *kind;
+    const CloseCase *close = nullptr;
+};
+
+std::vector<ContractCase> EachSession()
 {
-    return info.param->name;
+    std::vector<ContractCase> cases;
+    for (const SessionKind *kind : kSessions)
+        cases.push_back({kind});
+    return cases;
 }
 
-class ToolkitContract : public ::testing::TestWithParam<const SessionKind *>
+void PrintTo(const ContractCase &contractCase, std::ostream *out)
+{
+    *out << contractCase.kind->name;
+    if (contractCase.close)
+        *out << ", " << contractCase.close->name;
+}
+
+// Named after the session ("X11"), and the close request after it
+// ("X11_SIGINT"), so that CMake picks each session's tests by name.
+std::string CaseName(const ::testing::TestParamInfo<ContractCase> &info)
+{
+    return std::string(info.param.kind->name) +
+           (info.param.close ? std::string("_") + info.param.close->name : "");
+}
+
+class ToolkitContract : public ::testing::TestWithParam<ContractCase>
 {
   protected:
     void SetUp() override
     {
-        session = GetParam()->open();
+        session = kind().open();
         ASSERT_NO_FATAL_FAILURE(StartProbe());
     }
 
@@ -56,6 +82,7 @@ class ToolkitContract : public ::testing::TestWithParam<const SessionKind *>
     }
 
     Child &probe() { return session->probe; }
+    const SessionKind &kind() { return *GetParam().kind; }
 
     // Waits for the lines expected since the last NewLines, then until the
     // probe has been quiet for a while, so that extra lines are seen too;
@@ -80,7 +107,7 @@ class ToolkitContract : public ::testing::TestWithParam<const SessionKind *>
     void ExpectOnlyTheSurfaceLine()
     {
         const std::string &text = probe().errText;
-        EXPECT_EQ(text.rfind(GetParam()->surfaceLine, 0), 0u) << text;
+        EXPECT_EQ(text.rfind(kind().surfaceLine, 0), 0u) << text;
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
 
@@ -124,7 +151,7 @@ TEST_P(ToolkitContract, EachSizeChangeReshapesAndPaintsOnce)
         session->Resize(size.width, size.height);
         Settle(2);
         Image shown = session->Capture();
-        if (size.belowAKeptMinimum && GetParam()->keepsAMinimumSize) {
+        if (size.belowAKeptMinimum && kind().keepsAMinimumSize) {
             EXPECT_GE(shown.width, size.width);
             EXPECT_GE(shown.height, size.height);
         } else {
@@ -180,14 +207,12 @@ TEST_P(ToolkitContract, OtherKeysAndTheMouseDoNothing)
 
 TEST_P(ToolkitContract, EscapeEndsTheProcessAtOnceWithStatusZero)
 {
-    const HeldModifiers modifierSets[] = {{false, false}, {true, false}, {false, true}};
-    for (HeldModifiers modifiers : modifierSets) {
-        SCOPED_TRACE(::testing::Message()
-                     << "shift " << modifiers.shift << ", control " << modifiers.control);
+    for (const EscapeCase &escape : kEscapeCases) {
+        SCOPED_TRACE(escape.name);
         if (probe().pid < 0) {
             ASSERT_NO_FATAL_FAILURE(StartProbe());
         }
-        session->PressEscape(modifiers);
+        session->PressEscape(escape.held);
         EXPECT_EQ(ExitCode(probe(), kTimeoutMs), 0);
         // Ended inside the toolkit: the loop never returned.
         EXPECT_EQ(NewLines(), Lines{});
@@ -196,57 +221,65 @@ TEST_P(ToolkitContract, EscapeEndsTheProcessAtOnceWithStatusZero)
     }
 }
 
-// The close box, SIGINT and SIGTERM alike destroy the window and return
-// from the loop.
-TEST_P(ToolkitContract, CloseRequestsReturnFromTheLoopAndEndWithStatusZero)
-{
-    const struct {
-        const char *name;
-        int signal; // 0: the close box
-    } ways[] = {{"close box", 0}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
-    for (const auto &way : ways) {
-        SCOPED_TRACE(way.name);
-        if (way.signal == SIGTERM && !GetParam()->terminateSignalCloses)
-            continue;
-        if (probe().pid < 0) {
-            ASSERT_NO_FATAL_FAILURE(StartProbe());
-        }
-        if (way.signal)
-            kill(probe().pid, way.signal);
-        else
-            session->Close();
-        EXPECT_EQ(ExitCode(probe(), kTimeoutMs), 0);
-        EXPECT_EQ(NewLines(), (Lines{"loop returned"}));
-        ExpectOnlyTheSurfaceLine();
-        EXPECT_TRUE(WaitUntil([&] { return !session->WindowShown(); }, kTimeoutMs));
-        session->Stop();
-    }
-}
-
 TEST_P(ToolkitContract, IdleUsesNoCpu)
 {
-    Pause(500);
-    long before = CpuTicks(probe().pid);
-    Pause(5000);
-    EXPECT_EQ(CpuTicks(probe().pid) - before, 0);
+    EXPECT_EQ(TicksUsedWhileIdle(probe().pid), 0);
     ASSERT_TRUE(Settle(0)) << "the probe ended";
     EXPECT_EQ(NewLines(), Lines{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, ToolkitContract, ::testing::ValuesIn(kSessions), SessionName);
+INSTANTIATE_TEST_SUITE_P(Sessions, ToolkitContract, ::testing::ValuesIn(EachSession()), CaseName);
+
+// The close box, SIGINT and SIGTERM alike destroy the window and return
+// from the loop.
+class CloseContract : public ToolkitContract
+{
+  protected:
+    void SetUp() override
+    {
+        if (GetParam().close->signal == SIGTERM && !kind().terminateSignalCloses)
+            GTEST_SKIP() << "SIGTERM is no close request on " << kind().name;
+        ToolkitContract::SetUp();
+    }
+};
+
+std::vector<ContractCase> EachSessionWithEachClose()
+{
+    std::vector<ContractCase> cases;
+    for (const SessionKind *kind : kSessions)
+        for (const CloseCase &close : kCloseCases)
+            cases.push_back({kind, &close});
+    return cases;
+}
+
+TEST_P(CloseContract, ReturnsFromTheLoopAndEndsWithStatusZero)
+{
+    const CloseCase &close = *GetParam().close;
+    if (close.signal)
+        kill(probe().pid, close.signal);
+    else
+        session->Close();
+    EXPECT_EQ(ExitCode(probe(), kTimeoutMs), 0);
+    EXPECT_EQ(NewLines(), (Lines{"loop returned"}));
+    ExpectOnlyTheSurfaceLine();
+    EXPECT_TRUE(WaitUntil([&] { return !session->WindowShown(); }, kTimeoutMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, CloseContract, ::testing::ValuesIn(EachSessionWithEachClose()),
+                         CaseName);
 
 // Only where the display system has a minimised state.
 class MinimiseContract : public ToolkitContract
 {
 };
 
-std::vector<const SessionKind *> SessionsThatMinimise()
+std::vector<ContractCase> SessionsThatMinimise()
 {
-    std::vector<const SessionKind *> kinds;
+    std::vector<ContractCase> cases;
     for (const SessionKind *kind : kSessions)
         if (kind->canMinimise)
-            kinds.push_back(kind);
-    return kinds;
+            cases.push_back({kind});
+    return cases;
 }
 
 TEST_P(MinimiseContract, MinimiseReshapesToZeroAndRestorePaintsAgain)
@@ -282,6 +315,6 @@ TEST_P(MinimiseContract, SizeChangedWhileMinimisedArrivesOnRestoreWithOnePaint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, MinimiseContract, ::testing::ValuesIn(SessionsThatMinimise()),
-                         SessionName);
+                         CaseName);
 
 } // namespace

@@ -1,31 +1,73 @@
-// The program on a real Wayland compositor (headless sway), with no X
-// server at all: the picture, resizing and scaling, finding the compositor,
-// a key held early, and the compositors and settings it must refuse. The
-// toolkit's contract there is the contract suite's.
+// The program on a working Wayland compositor (the shared headless sway),
+// with no X server at all: the picture, resizing and the output's scale,
+// finding the compositor, its ways out (the same as the toolkit contract's,
+// from tests/support/ending_cases.h), a key held early, idling, and what it
+// keeps out of the process. The toolkit's contract there is the contract
+// suite's; compositors that fail or differ are wayland_faults_test's.
+#include "tests/support/ending_cases.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/sway_window_test.h"
+#include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 #include "tests/support/wayland_session.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sys/wait.h>
+#include <csignal>
+#include <fstream>
+#include <set>
+
+using Lines = std::vector<std::string>;
 
 namespace
 {
 
 constexpr int kTimeoutMs = 10000;
+constexpr int kQuietMs = 400;
 const char *const kProgramTitle = "Halvenor";
 const char *const kEscape = "\x1b";
 
-int LineCount(const std::string &text)
+// The names of the shared objects a process has mapped.
+std::set<std::string> MappedLibraries(int pid)
 {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    for (std::string line; std::getline(maps, line);) {
+        size_t slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            libraries.insert(line.substr(slash + 1));
+    }
+    return libraries;
 }
 
-using WaylandTest = SwayWindowTest;
+bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
+{
+    return std::any_of(libraries.begin(), libraries.end(), [prefix](const std::string &library) {
+        return library.rfind(prefix, 0) == 0;
+    });
+}
+
+class WaylandTest : public SwayWindowTest
+{
+  protected:
+    Lines SettledLines(size_t expected)
+    {
+        WaitForOutputLines(child, expected, kTimeoutMs);
+        SettleChild(child, kQuietMs, kTimeoutMs);
+        return OutputLines(child);
+    }
+
+    // Waits until it has ended with status 0, having said nothing, and its
+    // window has gone.
+    void ExpectEndedWithStatusZeroAndTheWindowGone()
+    {
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+        EXPECT_EQ(child.outText + child.errText, "");
+        EXPECT_TRUE(WaitForTitle(sway, kProgramTitle, false, kTimeoutMs));
+    }
+};
 
 TEST_F(WaylandTest, ShowsExactlyTheSnapshotFrameAtFirstAndAfterAResize)
 {
@@ -37,13 +79,43 @@ TEST_F(WaylandTest, ShowsExactlyTheSnapshotFrameAtFirstAndAfterAResize)
     EXPECT_EQ(child.errText, "");
 }
 
-TEST_F(WaylandTest, AtOutputScaleTwoDrawsEveryPixel)
+// At output scale 2 a 250 x 250 window covers 500 x 500 pixels, each one
+// drawn, at first and after a resize.
+TEST_F(WaylandTest, AtOutputScaleTwoDrawsEveryPixelAtFirstAndAfterAResize)
 {
     ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
     Start(ProgramUnderTest(), kProgramTitle);
-    // A 250 x 250 window covers 500 x 500 pixels, each one drawn.
     ExpectShows(SnapshotFrame(500, 500), 250, 250);
+    ResizeTitled(sway, kProgramTitle, 200, 150);
+    ExpectShows(SnapshotFrame(400, 300), 200, 150);
     EXPECT_EQ(child.errText, "");
+}
+
+// The buffer follows the output's scale while the program runs: every
+// pixel drawn at scale 2, and back to one pixel per unit at scale 1.
+TEST_F(WaylandTest, ScaleChangeWhileRunningRedrawsTheExactFrame)
+{
+    Start(ProgramUnderTest(), kProgramTitle);
+    ExpectShows(SnapshotFrame(250, 250), 250, 250);
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
+    ExpectShows(SnapshotFrame(500, 500), 250, 250);
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 1"));
+    ExpectShows(SnapshotFrame(250, 250), 250, 250);
+    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
+    EXPECT_EQ(child.errText, "");
+}
+
+// Each change of scale is one reshape, in pixels, and one paint.
+TEST_F(WaylandTest, ScaleChangeReshapesOnceInPixelsAndPaintsOnce)
+{
+    Start(TOOLKIT_PROBE, kProbeTitle);
+    ASSERT_EQ(SettledLines(2), (Lines{"reshape 250 250", "paint"})) << child.errText;
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
+    EXPECT_EQ(SettledLines(4), (Lines{"reshape 250 250", "paint", "reshape 500 500", "paint"}));
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 1"));
+    EXPECT_EQ(SettledLines(6), (Lines{"reshape 250 250", "paint", "reshape 500 500", "paint",
+                                      "reshape 250 250", "paint"}));
+    EXPECT_EQ(child.errText, std::string(kDoubleBufferedSurface) + "\n");
 }
 
 // The compositor's socket is found from a name in the runtime folder and from
@@ -67,43 +139,98 @@ TEST_F(WaylandTest, FindsTheCompositorByNameOrByPath)
     }
 }
 
-// A key already held on a virtual keyboard when the window first gets the
-// keyboard used to end the program with SIGSEGV inside SDL.
-TEST_F(WaylandTest, AKeyHeldAtFirstFocusDoesNoHarm)
+// The virtual keyboard holds the modifiers from its start to its end, so
+// each press gets a keyboard of its own, and the program a fresh start.
+TEST_F(WaylandTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
 {
-    ASSERT_TRUE(StartKeyboard(keyboard, sway, {}, "a"));
+    for (const EscapeCase &escape : kEscapeCases) {
+        SCOPED_TRACE(escape.name);
+        std::vector<std::string> held;
+        if (escape.held.shift)
+            held.push_back("shift");
+        if (escape.held.control)
+            held.push_back("ctrl");
+        ASSERT_TRUE(StartKeyboard(keyboard, sway, held));
+        ASSERT_NO_FATAL_FAILURE(Start(ProgramUnderTest(), kProgramTitle));
+        ExpectShows(SnapshotFrame(250, 250), 250, 250);
+        ASSERT_TRUE(TypeKeys(keyboard, kEscape));
+        ExpectEndedWithStatusZeroAndTheWindowGone();
+        StopChild(child);
+        StopKeyboard(keyboard);
+    }
+}
+
+// The close box, SIGINT and SIGTERM.
+TEST_F(WaylandTest, EachCloseRequestEndsWithStatusZeroAndTheWindowGone)
+{
+    for (const CloseCase &close : kCloseCases) {
+        SCOPED_TRACE(close.name);
+        ASSERT_NO_FATAL_FAILURE(Start(ProgramUnderTest(), kProgramTitle));
+        ExpectShows(SnapshotFrame(250, 250), 250, 250);
+        if (close.signal)
+            kill(child.pid, close.signal);
+        else
+            CloseTitled(sway, kProgramTitle);
+        ExpectEndedWithStatusZeroAndTheWindowGone();
+        StopChild(child);
+    }
+}
+
+// A key already held on the keyboard when the window first gets it (the
+// enter event lists it as pressed) ends nothing, even when it is Escape;
+// the next press of Escape does, as on X11. The keymap is compiled only at
+// the first key, so a held key is also the first that the keyboard code
+// sees.
+class HeldKeyTest : public WaylandTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(HeldKeyTest, HeldAtFirstFocusEndsNothingUntilEscapeIsPressed)
+{
+    ASSERT_TRUE(StartKeyboard(keyboard, sway, {}, GetParam()));
     Start(ProgramUnderTest(), kProgramTitle);
     ExpectShows(SnapshotFrame(250, 250), 250, 250);
-    ASSERT_EQ(ExitCode(child, 0), -1) << "ended while the key was held";
+    Pause(kQuietMs);
+    ASSERT_EQ(ExitCode(child, 0), -1) << "ended by the key held before it opened";
     ASSERT_TRUE(TypeKeys(keyboard, kEscape));
     EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
     EXPECT_EQ(child.errText, "");
 }
 
-// Conditions where the program must say what is wrong and end with status 1.
-TEST(WaylandRefusals, NoCompositorAtTheNamedSocketGetsOneLineAndStatusOne)
+INSTANTIATE_TEST_SUITE_P(Keys, HeldKeyTest, ::testing::Values("a", "Escape"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param);
+                         });
+
+// The program, shown and then left alone (at scale 2, after a change of
+// scale), sleeps: no processor time, and nothing on standard error.
+TEST_F(WaylandTest, IdleUsesNoCpuAndWritesNothing)
 {
-    Child program = StartChild({ProgramUnderTest()}, "",
-                               {"WAYLAND_DISPLAY=/nonexistent/wayland-0", "XDG_RUNTIME_DIR="});
-    EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
-    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    Start(ProgramUnderTest(), kProgramTitle);
+    ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
+    ExpectShows(SnapshotFrame(500, 500), 250, 250);
+    EXPECT_EQ(TicksUsedWhileIdle(child.pid), 0);
+    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
+    EXPECT_EQ(child.errText, "");
 }
 
-TEST(WaylandRefusals, VideoDriversOtherThanX11OrWaylandGetOneLineAndStatusOne)
+// On Wayland the normal run needs none of SDL (the "Error" box's module) nor,
+// where the compositor draws the decorations, libdecor.
+TEST_F(WaylandTest, NoSdlLibraryIsLoaded)
 {
-    Compositor sway;
-    ASSERT_TRUE(SharedCompositor(sway));
-    for (const char *driver : {"offscreen", "dummy", "kmsdrm", "waylnd"}) {
-        SCOPED_TRACE(driver);
-        std::vector<std::string> environment = ClientEnvironment(sway);
-        environment.push_back(std::string("SDL_VIDEODRIVER=") + driver);
-        Child program = StartChild({ProgramUnderTest()}, "", environment);
-        EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
-        EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
-        EXPECT_NE(program.errText.find("x11"), std::string::npos) << program.errText;
-        EXPECT_NE(program.errText.find("wayland"), std::string::npos) << program.errText;
-        StopChild(program);
-    }
+    Start(ProgramUnderTest(), kProgramTitle);
+    ExpectShows(SnapshotFrame(250, 250), 250, 250);
+    std::set<std::string> libraries = MappedLibraries(child.pid);
+    ASSERT_TRUE(HasLibrary(libraries, "libhalvenor-wayland")) << "not on the Wayland backend";
+    ASSERT_TRUE(HasLibrary(libraries, "libEGL")) << "the maps show no EGL";
+    const char *absent[] = {
+        "libSDL2",    "libhalvenor-sdl", "libasound", "libpulse",          "libdbus-1",
+        "libsndfile", "libsystemd",      "libgcrypt", "libdecor",          "libXcursor",
+        "libXi.",     "libXss",          "libXrandr", "libwayland-cursor",
+    };
+    for (const std::string &library : libraries)
+        for (const char *prefix : absent)
+            EXPECT_NE(library.rfind(prefix, 0), 0u) << library << " is loaded";
 }
 
 } // namespace

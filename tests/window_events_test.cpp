@@ -1,6 +1,6 @@
 // The event policy every backend shares: which handler calls a sequence of
 // notes gives, whatever display system the notes come from.
-#include "toolkit/window_events.h"
+#include "toolkit/backend/window_events.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +38,14 @@ using Calls = std::vector<std::string>;
 void BeginReportedDamageRun(int width, int height)
 {
     calls.clear();
-    BeginWindowEvents({RecordResize, RecordPaint, width, height, false, false, RecordClose});
+    BeginWindowEvents({RecordResize, RecordPaint, width, height, false, RecordClose});
 }
 
 // A run as Wayland has it: each new size needs a paint by itself.
 void BeginSelfDamageRun(int width, int height)
 {
     calls.clear();
-    BeginWindowEvents({RecordResize, RecordPaint, width, height, true, true, RecordClose});
+    BeginWindowEvents({RecordResize, RecordPaint, width, height, true, RecordClose});
 }
 
 TEST(WindowEvents, FirstReshapeComesAtOnceAndThePaintWithTheFirstDamage)
@@ -88,6 +88,79 @@ TEST(WindowEvents, ABurstGivesOneReshapePerDistinctSizeAndOnePaint)
     EndWindowEvents();
 }
 
+TEST(WindowEvents, ANewSizeAlonePaintsOnlyWhenResizesDamage)
+{
+    const struct {
+        const char *name;
+        bool resizeDamages;
+        Calls expected;
+    } cases[] = {
+        {"damage reported", false, {"reshape 300 200"}},
+        {"damage from size", true, {"reshape 300 200", "paint"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        BeginWindowEvents({RecordResize, RecordPaint, 250, 250, c.resizeDamages, nullptr});
+        NoteDamage();
+        SettleWindowEvents();
+        calls.clear();
+
+        NoteSize(300, 200);
+        SettleWindowEvents();
+        EXPECT_EQ(calls, c.expected);
+        EndWindowEvents();
+    }
+}
+
+TEST(WindowEvents, AFirstSizeOfZeroIsStillReported)
+{
+    for (bool resizeDamages : {false, true}) {
+        SCOPED_TRACE(resizeDamages ? "damage from size" : "damage reported");
+        calls.clear();
+        BeginWindowEvents({RecordResize, RecordPaint, 0, 0, resizeDamages, nullptr});
+        EXPECT_TRUE(SizeChangePending());
+        SettleWindowEvents();
+        EXPECT_EQ(calls.size(), resizeDamages ? 2u : 1u);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0], "reshape 0 0");
+        EndWindowEvents();
+    }
+}
+
+TEST(WindowEvents, ARestorePaintsUnlessTheWindowWasHiddenMeanwhile)
+{
+    const struct {
+        const char *name;
+        bool unmapped;
+        Calls expected;
+    } cases[] = {
+        // A manager that keeps the window mapped sends no damage on restore.
+        {"kept mapped", false, {"reshape 0 0", "reshape 250 250", "paint"}},
+        // After an unmap the damage of the map paints it, nothing before.
+        {"unmapped", true, {"reshape 0 0", "reshape 250 250"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginReportedDamageRun(250, 250);
+        EXPECT_TRUE(Hidden()) << "not shown before its first damage";
+        NoteDamage();
+        EXPECT_FALSE(Hidden());
+        SettleWindowEvents();
+        calls.clear();
+
+        if (c.unmapped)
+            NoteHidden();
+        NoteMinimised(true);
+        SettleWindowEvents();
+        NoteMinimised(false);
+        SettleWindowEvents();
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(Hidden(), c.unmapped);
+        EndWindowEvents();
+    }
+}
+
 TEST(WindowEvents, MinimisedReshapesToZeroAndPaintsOnlyOnceRestored)
 {
     const struct {
@@ -101,7 +174,7 @@ TEST(WindowEvents, MinimisedReshapesToZeroAndPaintsOnlyOnceRestored)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         calls.clear();
-        BeginWindowEvents({RecordResize, RecordPaint, 250, 250, c.resizeDamages, true, nullptr});
+        BeginWindowEvents({RecordResize, RecordPaint, 250, 250, c.resizeDamages, nullptr});
         SettleWindowEvents();
         calls.clear();
 
@@ -161,6 +234,18 @@ TEST(WindowEvents, EachRunStartsAfresh)
     SettleWindowEvents();
     EXPECT_EQ(calls, Calls({"reshape 400 300"}));
     EndWindowEvents();
+}
+
+TEST(WindowEvents, ACloseAskedWhileTheWindowOpensEndsTheNextRun)
+{
+    EndWindowEvents();
+    NoteCloseRequest();
+    BeginReportedDamageRun(250, 250);
+    EXPECT_TRUE(CloseRequested());
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls());
+    EndWindowEvents();
+    EXPECT_FALSE(CloseRequested());
 }
 
 TEST(WindowEvents, EscapeClosesTheWindowAndEndsWithStatusZero)

@@ -69,7 +69,7 @@ class WindowsPackageTest : public ::testing::TestWithParam<WindowsPackage>
     void SetUp() override { StartWineSession(session, "base"); }
     void TearDown() override
     {
-        StopWineProgram(program);
+        StopChild(program);
         StopWineSession(session);
     }
 
@@ -86,27 +86,27 @@ class WindowsPackageTest : public ::testing::TestWithParam<WindowsPackage>
     // Runs the program, checks its picture and closes it as a user would.
     void RunAndClose(const fs::path &exe)
     {
-        program = StartWineProgram(session, exe.string());
+        program = StartWineChild(session, exe.string());
         Window window = WaitForWindow(session.x, "Halvenor", kTimeoutMs);
-        ReadWineOutput(program);
+        ReadChild(program, 0);
         ASSERT_NE(window, 0u) << exe << " showed no window: " << program.errText;
         ExpectCubePicture(WaitForCubePicture(session.x, window, kTimeoutMs));
         CloseWindowByManager(session.x, window);
-        EXPECT_EQ(WineExitCode(program, kTimeoutMs), 0) << program.errText;
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 0) << program.errText;
     }
 
     // Runs a package's program to its end, as the user would from a file
     // manager.
     int RunToEnd(const fs::path &exe, const std::vector<std::string> &arguments)
     {
-        program = StartWineProgram(session, exe.string(), arguments);
-        return WineExitCode(program, kTimeoutMs);
+        program = StartWineChild(session, exe.string(), arguments);
+        return ExitCode(program, kTimeoutMs);
     }
 
     fs::path DriveC() { return fs::path(session.prefix) / "drive_c"; }
 
     WineSession session;
-    WineProgram program;
+    Child program;
 };
 
 TEST_P(WindowsPackageTest, ZipUnpacksAndRuns)

@@ -1,18 +1,22 @@
 // The Windows builds, 32-bit and 64-bit, run under Wine on a display of each
 // test's own: the program's window, its picture and its ways out, the
 // fallback to a double-buffered format, what the programs import (the
-// toolkit's contract runs on their probes in the contract suite). A 32-bit program under a Wine
-// without its 32-bit half "runs" with status 0 and shows nothing, so every case looks at the window
+// toolkit's contract runs on their probes in the contract suite, with the
+// same ways out). A 32-bit program under a Wine without its 32-bit half
+// "runs" with status 0 and shows nothing, so every case looks at the window
 // or at what was printed, never at the status alone.
 #include "tests/support/cube_picture.h"
+#include "tests/support/ending_cases.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
+#include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 #include "tests/support/wine_session.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -33,6 +37,30 @@ const WindowsBuild kBuilds[] = {
     {"i686", HALVENOR_WINDOWS_I686_DIR},
     {"x86_64", HALVENOR_WINDOWS_X86_64_DIR},
 };
+
+// A build, and for the close requests which of them (one test each, so that
+// the one Windows lacks shows as skipped).
+struct WindowsCase {
+    const WindowsBuild *build;
+    const CloseCase *close = nullptr;
+};
+
+std::vector<WindowsCase> EachBuild()
+{
+    std::vector<WindowsCase> cases;
+    for (const WindowsBuild &build : kBuilds)
+        cases.push_back({&build});
+    return cases;
+}
+
+std::vector<WindowsCase> EachBuildWithEachClose()
+{
+    std::vector<WindowsCase> cases;
+    for (const WindowsBuild &build : kBuilds)
+        for (const CloseCase &close : kCloseCases)
+            cases.push_back({&build, &close});
+    return cases;
+}
 
 bool FileExists(const std::string &path)
 {
@@ -65,22 +93,24 @@ std::string RunCommand(const std::string &command)
     return output;
 }
 
-class WindowsTest : public ::testing::TestWithParam<WindowsBuild>
+class WindowsTest : public ::testing::TestWithParam<WindowsCase>
 {
   protected:
     void TearDown() override
     {
-        StopWineProgram(program);
+        StopChild(program);
         StopWineSession(session);
     }
+
+    const WindowsBuild &build() { return *GetParam().build; }
 
     // A file of this build's tree, which must be there: a missing build is
     // a failure, never a skip.
     std::string BuildFile(const std::string &relative)
     {
-        std::string path = std::string(GetParam().dir) + "/" + relative;
-        EXPECT_TRUE(FileExists(path)) << path << " is missing: build the windows-"
-                                      << GetParam().name << " preset (scripts/test.sh does)";
+        std::string path = std::string(build().dir) + "/" + relative;
+        EXPECT_TRUE(FileExists(path)) << path << " is missing: build the windows-" << build().name
+                                      << " preset (scripts/test.sh does)";
         return path;
     }
 
@@ -93,30 +123,42 @@ class WindowsTest : public ::testing::TestWithParam<WindowsBuild>
     void Open(const std::string &exe, const char *title)
     {
         ASSERT_TRUE(FileExists(exe)) << exe << " is missing";
-        program = StartWineProgram(session, exe);
+        program = StartWineChild(session, exe);
         window = WaitForWindow(session.x, title, kTimeoutMs);
-        ReadWineOutput(program);
+        ReadChild(program, 0);
         ASSERT_NE(window, 0u) << "no window titled \"" << title
                               << "\"; it printed: " << program.outText << program.errText;
     }
 
     void OpenHalvenor() { Open(BuildFile("app/halvenor.exe"), "Halvenor"); }
 
-    bool ProgramRuns() { return program.pid > 0 && WineExitCode(program, 0) == -1; }
+    bool ProgramRuns() { return program.pid > 0 && ExitCode(program, 0) == -1; }
+
+    // Waits until it has ended with status 0, having printed nothing, and
+    // its window has gone.
+    void ExpectEndedWithStatusZeroAndTheWindowGone()
+    {
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 0) << program.errText;
+        EXPECT_FALSE(WindowWithTitleExists(session.x, "Halvenor"));
+        EXPECT_EQ(program.outText + program.errText, "");
+    }
 
     WineSession session;
-    WineProgram program;
+    Child program;
     Window window = 0;
 };
 
-void PrintTo(const WindowsBuild &build, std::ostream *out)
+void PrintTo(const WindowsCase &windowsCase, std::ostream *out)
 {
-    *out << build.name;
+    *out << windowsCase.build->name;
+    if (windowsCase.close)
+        *out << ", " << windowsCase.close->name;
 }
 
-std::string BuildName(const ::testing::TestParamInfo<WindowsBuild> &info)
+std::string CaseName(const ::testing::TestParamInfo<WindowsCase> &info)
 {
-    return info.param.name;
+    return std::string(info.param.build->name) +
+           (info.param.close ? std::string("_") + info.param.close->name : "");
 }
 
 TEST_P(WindowsTest, OpensItsWindowWithTitleSizeAndFrameCorner)
@@ -131,10 +173,10 @@ TEST_P(WindowsTest, OpensItsWindowWithTitleSizeAndFrameCorner)
     // The frame's corner is at (100, 100) when the client sits where the
     // raw Win32 reference puts its own, which places its frame there with
     // AdjustWindowRectEx for the same style. The client is inside the frame.
-    WineProgram referenceRun = StartWineProgram(session, BuildFile("bench/reference_wgl.exe"));
+    Child referenceRun = StartWineChild(session, BuildFile("bench/reference_wgl.exe"));
     Window reference = WaitForWindow(session.x, "Halvenor reference", kTimeoutMs);
     Geometry expected = ClientGeometry(session.x, reference);
-    StopWineProgram(referenceRun);
+    StopChild(referenceRun);
     ASSERT_NE(reference, 0u);
     EXPECT_EQ(client.x, expected.x);
     EXPECT_EQ(client.y, expected.y);
@@ -178,48 +220,53 @@ TEST_P(WindowsTest, At192DpiOpensA500x500ClientWithTheFullSizeFrame)
 TEST_P(WindowsTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
 {
     StartSession();
-    const struct {
-        const char *name;
-        std::vector<unsigned long> keys;
-    } modifiers[] = {{"none", {}},
-                     {"Shift", {XK_Shift_L}},
-                     {"Control", {XK_Control_L}},
-                     {"Shift+Control", {XK_Shift_L, XK_Control_L}}};
-    // Alt+Escape never reaches a window: openbox takes it, as Windows does.
-    for (const auto &[name, held] : modifiers) {
-        SCOPED_TRACE(name);
+    for (const EscapeCase &escape : kEscapeCases) {
+        SCOPED_TRACE(escape.name);
         OpenHalvenor();
         WaitForCubePicture(session.x, window, kTimeoutMs);
+        std::vector<unsigned long> held;
+        if (escape.held.shift)
+            held.push_back(XK_Shift_L);
+        if (escape.held.control)
+            held.push_back(XK_Control_L);
         PressKeyWith(session.x, window, XK_Escape, held);
-        EXPECT_EQ(WineExitCode(program, kTimeoutMs), 0) << program.errText;
-        EXPECT_FALSE(WindowWithTitleExists(session.x, "Halvenor"));
-        EXPECT_EQ(program.outText + program.errText, "");
-        StopWineProgram(program);
+        ExpectEndedWithStatusZeroAndTheWindowGone();
+        StopChild(program);
     }
 }
 
-TEST_P(WindowsTest, CloseRequestEndsWithStatusZeroAndTheWindowGone)
+// One test per way, as in the contract: Windows has no SIGTERM, and Wine
+// ends a program on it as Windows ends one from outside.
+class WindowsCloseTest : public WindowsTest
 {
+};
+
+TEST_P(WindowsCloseTest, CloseRequestEndsWithStatusZeroAndTheWindowGone)
+{
+    const CloseCase &close = *GetParam().close;
+    if (close.signal == SIGTERM)
+        GTEST_SKIP() << "SIGTERM is no close request on Windows";
     StartSession();
     OpenHalvenor();
     WaitForCubePicture(session.x, window, kTimeoutMs);
-    CloseWindowByManager(session.x, window);
-    EXPECT_EQ(WineExitCode(program, kTimeoutMs), 0) << program.errText;
-    EXPECT_FALSE(WindowWithTitleExists(session.x, "Halvenor"));
-    EXPECT_EQ(program.outText + program.errText, "");
+    if (close.signal)
+        kill(program.pid, close.signal);
+    else
+        CloseWindowByManager(session.x, window);
+    ExpectEndedWithStatusZeroAndTheWindowGone();
 }
+
+INSTANTIATE_TEST_SUITE_P(Builds, WindowsCloseTest, ::testing::ValuesIn(EachBuildWithEachClose()),
+                         CaseName);
 
 TEST_P(WindowsTest, UsesNoProcessorTimeWhileIdle)
 {
     StartSession();
     OpenHalvenor();
     ExpectCubePicture(WaitForCubePicture(session.x, window, kTimeoutMs));
-    Pause(1000);
-    double before = ProcessCpuSeconds(program.pid);
-    Pause(5000);
-    double used = ProcessCpuSeconds(program.pid) - before;
+    long used = TicksUsedWhileIdle(program.pid, 1000);
     // One clock tick of slack: the kernel counts in ticks.
-    EXPECT_LE(used, 0.01) << "the program used " << used << " s of processor time in 5 s idle";
+    EXPECT_LE(used, 1) << "the program used " << used << " ticks of processor time in 5 s idle";
     EXPECT_TRUE(ProgramRuns());
 }
 
@@ -232,15 +279,14 @@ TEST_P(WindowsTest, WithOnlyDoubleBufferedFormatsShowsTheSamePicture)
         std::string("LD_PRELOAD=") + WINE_PRELOAD_DIR + "/$LIB/libwine_double_buffer_only.so";
     StartSession();
     std::string probe = BuildFile("tests/toolkit_probe.exe");
-    program = StartWineProgram(session, probe, {}, {preload});
-    ASSERT_NE(WaitForWindow(session.x, "Toolkit probe", kTimeoutMs), 0u);
-    ASSERT_TRUE(WaitForWineOutputLines(program, 2, kTimeoutMs));
-    SettleWineOutput(program, kQuietMs, kTimeoutMs);
-    EXPECT_NE(program.errText.find("surface double-buffered, 16 depth bits"), std::string::npos)
-        << program.errText;
-    StopWineProgram(program);
+    program = StartWineChild(session, probe, {}, {preload});
+    ASSERT_NE(WaitForWindow(session.x, kProbeTitle, kTimeoutMs), 0u);
+    ASSERT_TRUE(WaitForOutputLines(program, 2, kTimeoutMs));
+    SettleChild(program, kQuietMs, kTimeoutMs);
+    EXPECT_NE(program.errText.find(kDoubleBufferedSurface), std::string::npos) << program.errText;
+    StopChild(program);
 
-    program = StartWineProgram(session, BuildFile("app/halvenor.exe"), {}, {preload});
+    program = StartWineChild(session, BuildFile("app/halvenor.exe"), {}, {preload});
     window = WaitForWindow(session.x, "Halvenor", kTimeoutMs);
     ASSERT_NE(window, 0u) << program.errText;
     EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(250, 250)), 0);
@@ -256,7 +302,7 @@ TEST_P(WindowsTest, WithoutGlxShowsTheErrorBoxAndEndsWithStatusOne)
     EXPECT_TRUE(ProgramRuns()) << "it ended before its box was dismissed";
     // One OK button, which has the focus.
     PressKeyWith(session.x, window, XK_Return, {});
-    EXPECT_EQ(WineExitCode(program, kTimeoutMs), 1);
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
     EXPECT_FALSE(WindowWithTitleExists(session.x, "Error"));
     EXPECT_NE(program.errText, "") << "nothing said on standard error";
     EXPECT_EQ(program.errText.find('\n'), program.errText.size() - 1)
@@ -274,8 +320,8 @@ TEST_P(WindowsTest, ImportsOnlySystemDllsAndIsAConsoleProgram)
         SCOPED_TRACE(exe);
         std::string path = BuildFile(exe);
         std::string headers = RunCommand(std::string(OBJDUMP) + " -p '" + path + "' 2>&1");
-        const char *format = std::string(GetParam().name) == "i686" ? "file format pei-i386"
-                                                                    : "file format pei-x86-64";
+        const char *format =
+            std::string(build().name) == "i686" ? "file format pei-i386" : "file format pei-x86-64";
         EXPECT_NE(headers.find(format), std::string::npos) << headers.substr(0, 300);
         EXPECT_NE(headers.find("(Windows CUI)"), std::string::npos) << "not a console program";
         int dlls = 0;
@@ -299,6 +345,6 @@ TEST_P(WindowsTest, ImportsOnlySystemDllsAndIsAConsoleProgram)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, WindowsTest, ::testing::ValuesIn(kBuilds), BuildName);
+INSTANTIATE_TEST_SUITE_P(Builds, WindowsTest, ::testing::ValuesIn(EachBuild()), CaseName);
 
 } // namespace

@@ -1,8 +1,8 @@
 // The toolkit's front: records what the program asks for, has the backend
-// for the display at hand picked (backends.h) and forwards each operation to
-// it.
+// for the display at hand chosen (choose/choose_backend.h) and forwards each
+// operation to it.
 #include "toolkit/toolkit.h"
-#include "toolkit/backends.h"
+#include "toolkit/choose/choose_backend.h"
 
 static WindowRequest request = {"", DISPLAY_DEPTH16, 0, 0, 300, 300};
 static const ToolkitBackend *backend;
@@ -26,7 +26,7 @@ bool OpenWindow(const char *title)
 {
     if (windowOpen)
         return true;
-    backend = PickBackend(title);
+    backend = ChooseBackend(title);
     if (!backend)
         return false;
     request.title = title;

@@ -23,6 +23,8 @@ bool ReadChild(Child &child, int timeoutMs);
 
 // Its standard output, one string per complete line.
 std::vector<std::string> OutputLines(const Child &child);
+// How many complete lines a text holds: a message must be one.
+int LineCount(const std::string &text);
 
 // Waits up to timeoutMs until the child has printed count lines in all.
 bool WaitForOutputLines(Child &child, size_t count, int timeoutMs);

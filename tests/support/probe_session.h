@@ -6,16 +6,11 @@
 #pragma once
 
 #include "tests/support/child_process.h"
+#include "tests/support/ending_cases.h"
 #include "tests/support/image.h"
 
 #include <memory>
 #include <string>
-
-// Modifier keys held while a key is pressed.
-struct HeldModifiers {
-    bool shift = false;
-    bool control = false;
-};
 
 class ProbeSession
 {

@@ -1,6 +1,7 @@
 // The probe on the fixture's headless sway: sway resizes, hides and closes
 // its window, grim reads the output, a virtual keyboard types at it.
 #include "tests/support/probe_session.h"
+#include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 #include "tests/support/wayland_session.h"
 
@@ -10,7 +11,6 @@ namespace
 {
 
 constexpr int kTimeoutMs = 10000;
-const char *const kProbeTitle = "Toolkit probe";
 
 class WaylandProbeSession : public ProbeSession
 {
@@ -110,5 +110,4 @@ std::unique_ptr<ProbeSession> OpenWaylandSession()
 } // namespace
 
 // Wayland offers no single-buffered window surface, so present must swap.
-const SessionKind kWaylandSession = {"Wayland", "surface double-buffered, 16 depth bits", false,
-                                     OpenWaylandSession};
+const SessionKind kWaylandSession = {"Wayland", kDoubleBufferedSurface, false, OpenWaylandSession};

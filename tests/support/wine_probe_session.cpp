@@ -3,6 +3,7 @@
 // frames the window Wine makes, XTest types at it.
 #include "tests/support/probe_session.h"
 #include "tests/support/program_run.h"
+#include "tests/support/toolkit_probe.h"
 #include "tests/support/wine_session.h"
 
 #include <X11/keysym.h>
@@ -17,7 +18,6 @@ namespace
 {
 
 constexpr int kTimeoutMs = 20000;
-const char *const kProbeTitle = "Toolkit probe";
 
 class WineProbeSession : public ProbeSession
 {

@@ -8,21 +8,13 @@
 
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-
-static long long NowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // What every Wine process here runs with: no debug chatter, and no offer to
 // install Mono or Gecko.
@@ -132,41 +124,6 @@ void StopWineSession(WineSession &session)
     session = WineSession();
 }
 
-WineProgram StartWineProgram(const WineSession &session, const std::string &program,
-                             const std::vector<std::string> &arguments,
-                             const std::vector<std::string> &environment)
-{
-    WineProgram run;
-    std::string base = session.prefix + "/program." + std::to_string(NowMs());
-    run.outPath = base + ".out";
-    run.errPath = base + ".err";
-    run.pid = fork();
-    if (run.pid == 0) {
-        SetWineEnvironment(session.prefix);
-        setenv("DISPLAY", session.display.name.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        for (const std::string &setting : environment)
-            putenv(const_cast<char *>(setting.c_str()));
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(run.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        // The loader becomes the program's process: this pid is the
-        // program's.
-        std::string loader = LoaderFor(program);
-        std::vector<char *> args = {const_cast<char *>(loader.c_str()),
-                                    const_cast<char *>(program.c_str())};
-        for (const std::string &a : arguments)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return run;
-}
-
 // Copies from one descriptor to the other without carriage returns, until
 // the writing end closes.
 static void RelayWithoutCarriageReturns(int from, int to)
@@ -183,7 +140,9 @@ static void RelayWithoutCarriageReturns(int from, int to)
     }
 }
 
-Child StartWineChild(WineSession &session, const std::string &program)
+Child StartWineChild(WineSession &session, const std::string &program,
+                     const std::vector<std::string> &arguments,
+                     const std::vector<std::string> &environment)
 {
     int raw[2][2], clean[2][2];
     for (int i = 0; i < 2; ++i)
@@ -195,12 +154,21 @@ Child StartWineChild(WineSession &session, const std::string &program)
         SetWineEnvironment(session.prefix);
         setenv("DISPLAY", session.display.name.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
+        for (const std::string &setting : environment)
+            putenv(const_cast<char *>(setting.c_str()));
         int in = open("/dev/null", O_RDONLY);
         dup2(in, 0);
         dup2(raw[0][1], 1);
         dup2(raw[1][1], 2);
+        // The loader becomes the program's process: this pid is the
+        // program's.
         std::string loader = LoaderFor(program);
-        execl(loader.c_str(), loader.c_str(), program.c_str(), static_cast<char *>(nullptr));
+        std::vector<char *> args = {const_cast<char *>(loader.c_str()),
+                                    const_cast<char *>(program.c_str())};
+        for (const std::string &a : arguments)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
         _exit(127);
     }
     // A relay for each stream, holding only its own two ends: the pipe from
@@ -230,86 +198,6 @@ Child StartWineChild(WineSession &session, const std::string &program)
     child.out = clean[0][0];
     child.err = clean[1][0];
     return child;
-}
-
-static std::string ReadWhole(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Console output of a Windows program ends its lines with CR LF.
-static std::string WithoutCarriageReturns(std::string text)
-{
-    std::string kept;
-    for (char c : text)
-        if (c != '\r')
-            kept += c;
-    return kept;
-}
-
-void ReadWineOutput(WineProgram &program)
-{
-    program.outText = WithoutCarriageReturns(ReadWhole(program.outPath));
-    program.errText = WithoutCarriageReturns(ReadWhole(program.errPath));
-}
-
-std::vector<std::string> WineOutputLines(WineProgram &program)
-{
-    ReadWineOutput(program);
-    std::vector<std::string> lines;
-    std::istringstream stream(program.outText.substr(0, program.outText.rfind('\n') + 1));
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-bool WaitForWineOutputLines(WineProgram &program, size_t count, int timeoutMs)
-{
-    return WaitUntil([&] { return WineOutputLines(program).size() >= count; }, timeoutMs);
-}
-
-void SettleWineOutput(WineProgram &program, int quietMs, int timeoutMs)
-{
-    long long end = NowMs() + timeoutMs, quietSince = NowMs();
-    ReadWineOutput(program);
-    size_t seen = program.outText.size() + program.errText.size();
-    while (NowMs() < end && NowMs() - quietSince < quietMs) {
-        Pause(20);
-        ReadWineOutput(program);
-        size_t now = program.outText.size() + program.errText.size();
-        if (now != seen) {
-            seen = now;
-            quietSince = NowMs();
-        }
-    }
-}
-
-int WineExitCode(WineProgram &program, int timeoutMs)
-{
-    long long end = NowMs() + timeoutMs;
-    for (;;) {
-        int status = 0;
-        if (program.pid > 0 && waitpid(program.pid, &status, WNOHANG) == program.pid) {
-            program.pid = -1;
-            ReadWineOutput(program);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        }
-        if (program.pid <= 0 || NowMs() >= end)
-            return -1;
-        Pause(10);
-    }
-}
-
-void StopWineProgram(WineProgram &program)
-{
-    if (program.pid > 0) {
-        kill(program.pid, SIGKILL);
-        waitpid(program.pid, nullptr, 0);
-        program.pid = -1;
-    }
 }
 
 double ProcessCpuSeconds(pid_t pid)

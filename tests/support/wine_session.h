@@ -1,6 +1,6 @@
 // Running a Windows program under Wine for a test: a prefix copy and an X
-// display of the test's own, the program's output in files, and the input a
-// user would give it.
+// display of the test's own, the program as a Child whose output the test
+// follows, and the input a user would give it.
 #pragma once
 
 #include "tests/support/child_process.h"
@@ -29,37 +29,14 @@ void StartWineSession(WineSession &session, const char *kind,
 // display and the copy.
 void StopWineSession(WineSession &session);
 
-struct WineProgram {
-    pid_t pid = -1; // the Windows program's own process
-    std::string outPath, errPath;
-    std::string outText, errText; // what it has printed so far
-};
-
 // Starts the program in the session's prefix on its display, with these
-// NAME=VALUE settings added. Its output goes to files: Wine's helper
-// processes would keep pipes open.
-WineProgram StartWineProgram(const WineSession &session, const std::string &program,
-                             const std::vector<std::string> &arguments = {},
-                             const std::vector<std::string> &environment = {});
-
-// The program as a Child whose output comes through pipes, as the suites
-// that follow a Child read it, with the carriage returns of the Windows
-// console's line ends left out on the way.
-Child StartWineChild(WineSession &session, const std::string &program);
-
-// Rereads the output files.
-void ReadWineOutput(WineProgram &program);
-std::vector<std::string> WineOutputLines(WineProgram &program);
-// Waits until standard output has count complete lines.
-bool WaitForWineOutputLines(WineProgram &program, size_t count, int timeoutMs);
-// Rereads until nothing new has come for quietMs.
-void SettleWineOutput(WineProgram &program, int quietMs, int timeoutMs);
-
-// The exit code once the program has ended; -1 while it runs after
-// timeoutMs, -2 if a signal ended it.
-int WineExitCode(WineProgram &program, int timeoutMs);
-// Kills it if it still runs.
-void StopWineProgram(WineProgram &program);
+// arguments and NAME=VALUE settings added: a Child whose output comes
+// through pipes (followed as any Child's), with the carriage returns of the
+// Windows console's line ends left out on the way. Its pid is the Windows
+// program's own process.
+Child StartWineChild(WineSession &session, const std::string &program,
+                     const std::vector<std::string> &arguments = {},
+                     const std::vector<std::string> &environment = {});
 
 // Processor time the process has used so far, in seconds.
 double ProcessCpuSeconds(pid_t pid);

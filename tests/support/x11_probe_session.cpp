@@ -2,6 +2,7 @@
 // (openbox or mutter) frames it, XTest types at it.
 #include "tests/support/probe_session.h"
 #include "tests/support/program_run.h"
+#include "tests/support/toolkit_probe.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@ namespace
 {
 
 constexpr int kTimeoutMs = 10000;
-const char *const kProbeTitle = "Toolkit probe";
 
 class X11ProbeSession : public ProbeSession
 {

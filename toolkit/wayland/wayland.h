@@ -1,8 +1,8 @@
 // The native Wayland backend (libwayland-client, wayland-egl and EGL): what
-// its files share. Internal to the module (toolkit_module.h).
+// its files share. Internal to the module (module/module.h).
 #pragma once
 
-#include "toolkit/backend.h"
+#include "toolkit/backend/backend.h"
 
 #include <EGL/egl.h>
 #include <cstdint>
@@ -46,10 +46,8 @@ struct WaylandWindow {
     bool configurePending;
     uint32_t configureSerial;
     int configureWidth, configureHeight;
-    bool configured;    // the first configure has come
-    bool commitOwed;    // a configure was acknowledged but no frame has followed
-    bool closeAsked;    // the compositor asked the window to close
-    bool escapePressed; // Escape went down while the window had the keyboard
+    bool configured; // the first configure has come
+    bool commitOwed; // a configure was acknowledged but no frame has followed
 
     int logicalWidth, logicalHeight; // the window's size in the compositor's units
     int scale;                       // integer output scale, 1 or more

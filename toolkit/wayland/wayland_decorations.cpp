@@ -3,6 +3,8 @@
 // (GNOME, weston) libdecor draws them. libdecor is loaded only there: it
 // costs milliseconds, and where it is not installed the window simply has
 // no decorations.
+#include "toolkit/backend/window_events.h"
+#include "toolkit/wayland/optional_library.h"
 #include "toolkit/wayland/wayland.h"
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -11,7 +13,6 @@
 #include <wayland-client.h>
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <unistd.h>
 
 static zxdg_toplevel_decoration_v1 *serverDecoration;
@@ -44,32 +45,27 @@ struct Libdecor {
 };
 
 static Libdecor decor;
+static void *libdecorLibrary;
 static libdecor *decorContext;
 static libdecor_frame *frame;
 
-template <typename Function>
-static bool Look(const char *name, Function *function)
-{
-    *function = reinterpret_cast<Function>(dlsym(decor.library, name));
-    return *function != nullptr;
-}
-
 static bool LoadLibdecor(void)
 {
-    decor.library = dlopen("libdecor-0.so.0", RTLD_NOW | RTLD_LOCAL);
+    decor.library = OpenOptionalLibrary(&libdecorLibrary, "libdecor-0.so.0");
     if (!decor.library)
         return false;
-    if (Look("libdecor_new", &decor.create) && Look("libdecor_unref", &decor.release) &&
-        Look("libdecor_decorate", &decor.decorate) &&
-        Look("libdecor_frame_unref", &decor.releaseFrame) &&
-        Look("libdecor_frame_set_title", &decor.setTitle) &&
-        Look("libdecor_frame_set_app_id", &decor.setAppId) &&
-        Look("libdecor_frame_map", &decor.map) && Look("libdecor_frame_commit", &decor.commit) &&
-        Look("libdecor_configuration_get_content_size", &decor.contentSize) &&
-        Look("libdecor_state_new", &decor.newState) &&
-        Look("libdecor_state_free", &decor.freeState))
+    if (LookUp(decor.library, "libdecor_new", &decor.create) &&
+        LookUp(decor.library, "libdecor_unref", &decor.release) &&
+        LookUp(decor.library, "libdecor_decorate", &decor.decorate) &&
+        LookUp(decor.library, "libdecor_frame_unref", &decor.releaseFrame) &&
+        LookUp(decor.library, "libdecor_frame_set_title", &decor.setTitle) &&
+        LookUp(decor.library, "libdecor_frame_set_app_id", &decor.setAppId) &&
+        LookUp(decor.library, "libdecor_frame_map", &decor.map) &&
+        LookUp(decor.library, "libdecor_frame_commit", &decor.commit) &&
+        LookUp(decor.library, "libdecor_configuration_get_content_size", &decor.contentSize) &&
+        LookUp(decor.library, "libdecor_state_new", &decor.newState) &&
+        LookUp(decor.library, "libdecor_state_free", &decor.freeState))
         return true;
-    dlclose(decor.library);
     decor = {};
     return false;
 }
@@ -108,7 +104,7 @@ static void Configure(libdecor_frame *configured, libdecor_configuration *config
 
 static void Close(libdecor_frame *, void *)
 {
-    wayland.closeAsked = true;
+    NoteCloseRequest();
 }
 
 // The decorations are subsurfaces that show only with the window's commit.

@@ -6,12 +6,13 @@
 // A key that is already down when the window gets the keyboard does
 // nothing, as on X11, where only a press while the window has the focus is
 // a KeyPress: Escape held at that moment ends nothing until pressed again.
+#include "toolkit/backend/window_events.h"
+#include "toolkit/wayland/optional_library.h"
 #include "toolkit/wayland/wayland.h"
 
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -27,25 +28,17 @@ struct Xkb {
 static Xkb xkb;
 static void *xkbLibrary;
 
-template <typename Function>
-static bool Look(const char *name, Function *function)
-{
-    *function = reinterpret_cast<Function>(dlsym(xkbLibrary, name));
-    return *function != nullptr;
-}
-
 static bool LoadXkb(void)
 {
     if (xkb.newContext)
         return true;
-    if (!xkbLibrary)
-        xkbLibrary = dlopen("libxkbcommon.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (xkbLibrary && Look("xkb_context_new", &xkb.newContext) &&
-        Look("xkb_context_unref", &xkb.releaseContext) &&
-        Look("xkb_keymap_new_from_string", &xkb.newKeymap) &&
-        Look("xkb_keymap_unref", &xkb.releaseKeymap) &&
-        Look("xkb_keymap_num_layouts_for_key", &xkb.layoutsForKey) &&
-        Look("xkb_keymap_key_get_syms_by_level", &xkb.symbolsByLevel))
+    void *library = OpenOptionalLibrary(&xkbLibrary, "libxkbcommon.so.0");
+    if (library && LookUp(library, "xkb_context_new", &xkb.newContext) &&
+        LookUp(library, "xkb_context_unref", &xkb.releaseContext) &&
+        LookUp(library, "xkb_keymap_new_from_string", &xkb.newKeymap) &&
+        LookUp(library, "xkb_keymap_unref", &xkb.releaseKeymap) &&
+        LookUp(library, "xkb_keymap_num_layouts_for_key", &xkb.layoutsForKey) &&
+        LookUp(library, "xkb_keymap_key_get_syms_by_level", &xkb.symbolsByLevel))
         return true;
     xkb = {};
     return false;
@@ -120,7 +113,7 @@ static void Key(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_
     const xkb_keysym_t *symbols = nullptr;
     int count = xkb.symbolsByLevel(keymap, code, keyLayout, 0, &symbols);
     if (count == 1 && symbols[0] == XKB_KEY_Escape)
-        wayland.escapePressed = true;
+        NoteEscape();
 }
 
 static void Modifiers(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t group)

@@ -1,9 +1,9 @@
 // The Wayland backend's event loop: dispatches the compositor's events,
 // turns them into notes for the event policy (window_events.h), and sleeps
 // in poll() on the connection and the close-signal pipe.
-#include "toolkit/close_signals.h"
+#include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/wayland/wayland.h"
-#include "toolkit/window_events.h"
 
 #include <wayland-client.h>
 
@@ -86,10 +86,6 @@ static void WaitForEvents(void)
 // What the dispatched events left for the policy.
 static void NoteWindowEvents(void)
 {
-    if (wayland.escapePressed)
-        NoteEscape();
-    if (wayland.closeAsked)
-        NoteCloseRequest();
     ApplyConfigure();
     NoteSize(wayland.bufferWidth, wayland.bufferHeight);
 }
@@ -100,8 +96,8 @@ void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display)
         return;
     // A new size needs a paint by itself, and xdg-shell has no minimised
     // state: the size stays what it was while minimised.
-    BeginWindowEvents({resize, display, wayland.bufferWidth, wayland.bufferHeight, true, true,
-                       CloseWaylandWindow});
+    BeginWindowEvents(
+        {resize, display, wayland.bufferWidth, wayland.bufferHeight, true, CloseWaylandWindow});
     CatchCloseSignals();
 
     NoteWindowEvents();

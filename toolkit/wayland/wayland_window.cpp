@@ -1,9 +1,10 @@
 // The Wayland backend's window: the connection and its globals, an xdg-shell
 // toplevel, its EGL context, and presenting frames.
-#include "toolkit/context_start.h"
+#include "toolkit/backend/context_start.h"
+#include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/egl/egl_context.h"
-#include "toolkit/failure_report.h"
-#include "toolkit/toolkit_module.h"
+#include "toolkit/module/module.h"
 #include "toolkit/wayland/wayland.h"
 
 #include "fractional-scale-v1-client-protocol.h"
@@ -12,6 +13,7 @@
 #include "xdg-shell-client-protocol.h"
 
 #include <EGL/eglext.h>
+#include <GL/gl.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
@@ -84,7 +86,7 @@ static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t hei
 
 static void CloseToplevel(void *, xdg_toplevel *)
 {
-    wayland.closeAsked = true;
+    NoteCloseRequest();
 }
 
 // xdg_wm_base is bound at version 1, which has neither configure_bounds nor
@@ -154,15 +156,6 @@ static bool GiveUp(const char *what, const char *why, const char *advice, Failur
     return ReportOpenFailure(wayland.title, what, why, advice, shown);
 }
 
-static bool ReportUnreachableCompositor(const char *title)
-{
-    const char *name = std::getenv("WAYLAND_DISPLAY");
-    char why[256] = "WAYLAND_DISPLAY is not set";
-    if (name && *name)
-        std::snprintf(why, sizeof why, "cannot connect to WAYLAND_DISPLAY=%s", name);
-    return ReportNoDisplay(title, why);
-}
-
 // libwayland writes its own lines about a protocol error before the call
 // fails; the backend says it in one line of its own (ReportConnectionEnd).
 static void KeepQuiet(const char *, va_list)
@@ -176,7 +169,7 @@ static bool Connect(const char *title)
     wl_log_set_handler_client(KeepQuiet);
     wayland.display = wl_display_connect(nullptr);
     if (!wayland.display)
-        return ReportUnreachableCompositor(title);
+        return ReportUnreachableDisplay(title, "WAYLAND_DISPLAY");
     wayland.registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     if (wl_display_roundtrip(wayland.display) < 0)
@@ -189,6 +182,7 @@ static bool Connect(const char *title)
 }
 
 static EGLConfig config;
+static bool presentBySwap;
 
 static bool CreateContext(unsigned displayMode)
 {
@@ -260,6 +254,7 @@ static bool OpenWaylandWindow(const WindowRequest &request)
         return false;
 
     SetInitialContextState();
+    presentBySwap = ContextIsDoubleBuffered();
     return true;
 }
 
@@ -321,10 +316,11 @@ bool PresentWaylandFrame(void)
 {
     if (!wayland.display)
         return false;
-    // Wayland has no single-buffered window surface: a frame shows when
-    // swapped.
     ApplyBufferScale();
-    eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+    if (presentBySwap)
+        eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+    else
+        glFinish();
     wayland.commitOwed = false;
     return true;
 }

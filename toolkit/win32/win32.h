@@ -2,7 +2,7 @@
 // Internal to the toolkit.
 #pragma once
 
-#include "toolkit/backend.h"
+#include "toolkit/backend/backend.h"
 
 #include <windows.h>
 
@@ -39,5 +39,5 @@ inline void WidenText(const char *text, wchar_t *wide, int capacity)
 // The program's icon, when its resources hold one: icon 1.
 constexpr WORD kProgramIconId = 1;
 
-// Opens the window, runs the loop, presents frames: for backends_windows.cpp.
+// Opens the window, runs the loop, presents frames: for choose/choose_backend_windows.cpp.
 extern const ToolkitBackend win32Backend;

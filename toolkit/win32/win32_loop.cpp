@@ -1,8 +1,8 @@
 // The Win32 backend's event loop: the window procedure turns the window's
 // messages into notes for the event policy (window_events.h), and the loop
 // sleeps in GetMessage whenever nothing waits.
+#include "toolkit/backend/window_events.h"
 #include "toolkit/win32/win32.h"
-#include "toolkit/window_events.h"
 
 #include <atomic>
 
@@ -36,11 +36,10 @@ static BOOL WINAPI AskToClose(DWORD event)
 // as more arrives, so that one paint covers it all: under Wine, the X
 // server's Expose of a window just shown or grown, and the rest of a burst
 // of sizes, each a moment later. (What comes is handled by the window
-// procedure, or waits in the queue.) The bound keeps a stream of unrelated
-// input from holding the paint back.
+// procedure, or waits in the queue.)
 static void TakeInWhatFollows(void)
 {
-    for (int check = 0; check < 100; ++check)
+    for (int check = 0; check < kBurstChecks; ++check)
         if (MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0) != WAIT_OBJECT_0)
             return;
 }
@@ -52,7 +51,9 @@ LRESULT CALLBACK HandleWin32Message(HWND window, UINT message, WPARAM wParam, LP
         // The client size. Minimising brings no paint to settle it: the loop
         // settles it, once GetMessage returns, which a message sent to the
         // window (as minimising is) does not make it do. A posted one does.
+        // The restore brings a WM_PAINT of its own.
         if (wParam == SIZE_MINIMIZED) {
+            NoteHidden();
             NoteMinimised(true);
             PostMessageW(window, WM_NULL, 0, 0);
         } else {
@@ -64,7 +65,6 @@ LRESULT CALLBACK HandleWin32Message(HWND window, UINT message, WPARAM wParam, LP
         // CS_HREDRAW | CS_VREDRAW bring one after every change of size, so
         // settling here also serves the system's own loop while a border is
         // dragged. EndPaint validates the window: no WM_PAINT repeats.
-        // A new size seldom comes alone.
         if (SizeChangePending())
             TakeInWhatFollows();
         PAINTSTRUCT paint;
@@ -110,8 +110,7 @@ void RunWin32MainLoop(ResizeHandler resize, DisplayHandler display)
     GetClientRect(shown->window, &client);
     // The first frame is painted on the WM_PAINT that showing the window
     // has left waiting.
-    BeginWindowEvents(
-        {resize, display, client.right, client.bottom, false, false, CloseWin32Window});
+    BeginWindowEvents({resize, display, client.right, client.bottom, false, CloseWin32Window});
     if (!loopEnded)
         loopEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (loopEnded)

@@ -1,8 +1,8 @@
 // The Win32 backend's window: its class, its place on the screen at the
 // window's DPI, its pixel format and palette, its WGL context, and
 // presenting frames.
-#include "toolkit/context_start.h"
-#include "toolkit/failure_report.h"
+#include "toolkit/backend/context_start.h"
+#include "toolkit/backend/failure_report.h"
 #include "toolkit/win32/win32.h"
 
 #include <GL/gl.h>
@@ -219,7 +219,6 @@ static bool SetUpSurface(unsigned mode)
                       kCheckGlDrivers);
     if (!SetPixelFormat(current.dc, format, &chosen))
         return GiveUp(kNoSurface, SayFailed("SetPixelFormat"), kCheckGlDrivers);
-    presentBySwap = (chosen.dwFlags & PFD_DOUBLEBUFFER) != 0;
 
     if (chosen.dwFlags & PFD_NEED_PALETTE) {
         palette = MakePalette(chosen);
@@ -271,6 +270,7 @@ static bool OpenWin32Window(const WindowRequest &request)
     if (!wglMakeCurrent(current.dc, context))
         return GiveUp(kNoContext, SayFailed("wglMakeCurrent"), kCheckGlDrivers);
     SetInitialContextState();
+    presentBySwap = ContextIsDoubleBuffered();
     return true;
 }
 

@@ -2,7 +2,7 @@
 // window. Internal to the toolkit.
 #pragma once
 
-#include "toolkit/backend.h"
+#include "toolkit/backend/backend.h"
 
 #include <X11/Xlib.h>
 
@@ -22,7 +22,10 @@ enum X11AtomName {
 struct X11Window {
     Display *display;
     Window window;
-    int width, height; // the size it was created with
+    // The size GL took of the window when the context was bound, as far as
+    // the loop's events tell: the size it was created with, until a
+    // ConfigureNotify from before the binding or the fit corrects it.
+    int width, height;
     Atom atoms[kAtomCount];
 };
 
@@ -38,10 +41,10 @@ void CloseX11Window(void);
 // GL take that size if it has not yet; it costs nothing once a frame is
 // presented or when the size never changed.
 void NoteX11Configure(const XConfigureEvent &event);
-void FitX11ContextToWindow(int width, int height);
+void FitX11ContextToWindow(void);
 
 // The loop of toolkit.h's RunMainLoop (x11_loop.cpp).
 void RunX11MainLoop(ResizeHandler resize, DisplayHandler display);
 
-// Opens the window, runs the loop, presents frames: for backends_linux.cpp.
+// Opens the window, runs the loop, presents frames: for choose/choose_backend_linux.cpp.
 extern const ToolkitBackend x11Backend;

@@ -1,8 +1,8 @@
 // The X11 backend's event loop: translates the window's events into notes
 // for the event policy (window_events.h), and sleeps in poll() whenever
 // nothing has arrived.
-#include "toolkit/close_signals.h"
-#include "toolkit/window_events.h"
+#include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/x11/x11.h"
 
 #include <X11/Xatom.h>
@@ -18,10 +18,6 @@ struct X11LoopState {
     bool wmStateChanged, netWmStateChanged; // to be read again
     bool iconicState;                       // WM_STATE says Iconic
     bool hiddenState;                       // _NET_WM_STATE holds _NET_WM_STATE_HIDDEN
-    // Unmapping loses the window's contents, and the server sends an Expose
-    // once it is viewable again: that event paints it, nothing before.
-    bool exposeOwed;
-    int width, height; // the size the server reported last
 };
 static X11LoopState loop;
 
@@ -60,13 +56,9 @@ static void NoteMinimisedState(void)
                                          static_cast<long>(shown->atoms[kNetWmStateHidden]), 64);
     loop.wmStateChanged = loop.netWmStateChanged = false;
 
-    bool minimised = loop.iconicState || loop.hiddenState;
-    // A manager that kept the window mapped while minimised sends no Expose
-    // on restore, so the restore itself paints; after an unmap the Expose
-    // that comes with the map does.
-    if (Minimised() && !minimised && !loop.exposeOwed)
-        NoteDamage();
-    NoteMinimised(minimised);
+    // (A manager that kept the window mapped while minimised sends no Expose
+    // on restore; the policy knows whether it was unmapped.)
+    NoteMinimised(loop.iconicState || loop.hiddenState);
 }
 
 static void HandleEvent(XEvent &event)
@@ -76,19 +68,16 @@ static void HandleEvent(XEvent &event)
         // No paint is asked here: a resize makes the server forget the
         // window's contents and send an Expose, sometimes a moment later
         // (when the manager resizes its frame next).
-        loop.width = event.xconfigure.width;
-        loop.height = event.xconfigure.height;
         NoteX11Configure(event.xconfigure);
-        NoteSize(loop.width, loop.height);
+        NoteSize(event.xconfigure.width, event.xconfigure.height);
         break;
     case Expose:
-        if (event.xexpose.count == 0) {
+        if (event.xexpose.count == 0)
             NoteDamage();
-            loop.exposeOwed = false;
-        }
         break;
     case UnmapNotify:
-        loop.exposeOwed = true;
+        // Unmapping loses the window's contents, and the server sends an
+        // Expose once it is viewable again: that event paints it.
         NoteHidden();
         break;
     case PropertyNotify:
@@ -124,14 +113,12 @@ static void HandleQueuedEvents(void)
     }
 }
 
-// A new size seldom comes alone: a burst of size changes arrives over a few
-// milliseconds, and managers resize the client and then its frame, which
-// exposes the part the old frame clipped. Round trips let the rest in until
-// one brings nothing new, so that only the final size is painted, once. The
-// bound keeps a stream of unrelated events from holding the paint back.
+// Managers resize the client and then its frame, which exposes the part the
+// old frame clipped. Round trips let the rest of the burst in until one
+// brings nothing new, so that only the final size is painted, once.
 static void AwaitRestOfResize(void)
 {
-    for (int trip = 0; trip < 100 && !CloseRequested(); ++trip) {
+    for (int trip = 0; trip < kBurstChecks && !CloseRequested(); ++trip) {
         XSync(shown->display, False);
         if (!XPending(shown->display))
             return;
@@ -154,12 +141,10 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     if (!shown)
         return;
     loop = {};
-    loop.exposeOwed = true; // not shown yet: the first paint comes with the first Expose
-    loop.width = shown->width;
-    loop.height = shown->height;
     // The first reshape uses the size the window was made with; should the
-    // manager have chosen another, its ConfigureNotify corrects it.
-    BeginWindowEvents({resize, display, shown->width, shown->height, false, false, CloseX11Window});
+    // manager have chosen another, its ConfigureNotify corrects it. The
+    // first paint comes with the first Expose.
+    BeginWindowEvents({resize, display, shown->width, shown->height, false, CloseX11Window});
     CatchCloseSignals();
 
     SettleWindowEvents();
@@ -173,8 +158,8 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
             break;
         NoteMinimisedState();
         // The settle paints once the first Expose has come.
-        if (!loop.exposeOwed)
-            FitX11ContextToWindow(loop.width, loop.height);
+        if (!Hidden())
+            FitX11ContextToWindow();
         SettleWindowEvents();
         // Painting may have brought events in; sleep only when none waits.
         // (XPending also sends what the handlers asked of the server.)

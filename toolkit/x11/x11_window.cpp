@@ -4,8 +4,9 @@
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
-#include "toolkit/context_start.h"
-#include "toolkit/failure_report.h"
+#include "toolkit/backend/context_start.h"
+#include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/x11/x11.h"
 
 #include <GL/glx.h>
@@ -21,9 +22,8 @@ static X11Window current; // display is null while nothing is open
 static GLXContext context;
 static Colormap colormap;
 static bool presentBySwap;
-// The size GL took of the window when the context was bound, as far as the
-// loop's events tell, and the serial of the binding's first request.
-static int boundWidth, boundHeight;
+// The serial of the binding's first request (current.width and height say
+// what size GL took).
 static unsigned long bindSerial;
 static bool presented;
 // Kept for the error handlers, which may run long after opening.
@@ -171,15 +171,6 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
     return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
 }
 
-static bool ReportUnreachableDisplay(void)
-{
-    const char *name = std::getenv("DISPLAY");
-    char why[256] = "DISPLAY is not set";
-    if (name && *name)
-        std::snprintf(why, sizeof why, "cannot connect to DISPLAY=%s", name);
-    return ReportNoDisplay(programTitle, why);
-}
-
 static bool OpenX11Window(const WindowRequest &request)
 {
     std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
@@ -187,7 +178,7 @@ static bool OpenX11Window(const WindowRequest &request)
     XSetErrorHandler(ReportProtocolError);
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return ReportUnreachableDisplay();
+        return ReportUnreachableDisplay(programTitle, "DISPLAY");
     current.display = display;
 
     int glxErrorBase = 0, glxEventBase = 0;
@@ -214,8 +205,6 @@ static bool OpenX11Window(const WindowRequest &request)
     // painted on the first Expose event, so nothing waits for the map.
     XMapWindow(display, current.window);
     XFlush(display);
-    boundWidth = request.width;
-    boundHeight = request.height;
     bindSerial = NextRequest(display);
     presented = false;
     if (!glXMakeCurrent(display, current.window, context))
@@ -256,8 +245,8 @@ void NoteX11Configure(const XConfigureEvent &event)
     // size it reported before the binding's first request is the one GL
     // read. One reported later may have come after that read or before it.
     if (event.serial < bindSerial) {
-        boundWidth = event.width;
-        boundHeight = event.height;
+        current.width = event.width;
+        current.height = event.height;
     }
 }
 
@@ -269,17 +258,19 @@ void NoteX11Configure(const XConfigureEvent &event)
 // uncovers it. An empty present makes the first frame's draw read the size,
 // for the cost of clearing and showing the old size once, black on the
 // black window. (glFlush rather than glFinish: nothing waits for it.)
-void FitX11ContextToWindow(int width, int height)
+void FitX11ContextToWindow(void)
 {
-    if (presented || !context || (width == boundWidth && height == boundHeight))
+    int width = 0, height = 0;
+    NotedSize(&width, &height);
+    if (presented || !context || (width == current.width && height == current.height))
         return;
     glClear(GL_COLOR_BUFFER_BIT);
     if (presentBySwap)
         glXSwapBuffers(current.display, current.window);
     else
         glFlush();
-    boundWidth = width;
-    boundHeight = height;
+    current.width = width;
+    current.height = height;
 }
 
 static bool PresentX11Frame(void)

@@ -1,0 +1,27 @@
+# cpack, or the "package" target: a ZIP and an NSIS installer (makensis)
+# in the build directory.
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME halvenor)
+set(CPACK_PACKAGE_VENDOR "The Halvenor developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OpenGL demo showing a lit red, green and blue cube")
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME halvenor-${PROJECT_VERSION}-win64)
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+else()
+    set(CPACK_PACKAGE_FILE_NAME halvenor-${PROJECT_VERSION}-win32)
+endif()
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Halvenor)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Halvenor)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+# The installer: a Start-menu shortcut "Halvenor" to halvenor.exe, which
+# lies at the top of the installation, and an uninstaller, shown under
+# "Apps" with the program's icon.
+set(CPACK_PACKAGE_EXECUTABLES halvenor Halvenor)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_DISPLAY_NAME Halvenor)
+set(CPACK_NSIS_PACKAGE_NAME Halvenor)
+set(CPACK_NSIS_INSTALLED_ICON_NAME halvenor.exe)
+set(CPACK_NSIS_MUI_ICON ${HALVENOR_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${HALVENOR_ICO})
+include(CPack)

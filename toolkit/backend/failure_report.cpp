@@ -1,0 +1,40 @@
+#include "toolkit/backend/failure_report.h"
+#include "toolkit/error_box/error_box.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+const char kNoSurface[] = "cannot open the window: the display offers no OpenGL surface";
+const char kNoContext[] = "cannot create an OpenGL context for the window";
+const char kNoWindow[] = "cannot open the window";
+const char kCheckGlDrivers[] =
+    "Check that the graphics drivers and their OpenGL support are installed.";
+const char kCheckGlx[] = "Check that the X server has the GLX extension and that Mesa's OpenGL "
+                         "drivers are installed.";
+
+bool ReportOpenFailure(const char *title, const char *what, const char *why, const char *advice,
+                       FailureShown shown)
+{
+    std::fprintf(stderr, "%s: %s (%s). %s\n", title, what, why, advice);
+    if (shown == LINE_AND_BOX) {
+        // The advice on a line of its own keeps the box narrow.
+        char message[1024];
+        std::snprintf(message, sizeof message, "%s: %s (%s).\n%s", title, what, why, advice);
+        ShowErrorBox(message);
+    }
+    return false;
+}
+
+bool ReportUnreachableDisplay(const char *title, const char *variable)
+{
+    const char *name = std::getenv(variable);
+    char why[256];
+    if (name && *name)
+        std::snprintf(why, sizeof why, "cannot connect to %s=%s", variable, name);
+    else
+        std::snprintf(why, sizeof why, "%s is not set", variable);
+    return ReportOpenFailure(title, "cannot open the window: no display is reachable", why,
+                             "Run it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to a running "
+                             "X11 or Wayland display.",
+                             LINE_ONLY);
+}

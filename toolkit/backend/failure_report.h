@@ -1,0 +1,28 @@
+// How the toolkit says that the window cannot be opened, and the advice it
+// gives, in one place for every backend.
+#pragma once
+
+// Whether the "Error" box is shown as well as the line: only where a display
+// is there to show it.
+enum FailureShown { LINE_ONLY, LINE_AND_BOX };
+
+// Writes one line on standard error, "TITLE: WHAT (WHY). ADVICE", and with
+// LINE_AND_BOX the same words in a message box titled "Error" that waits for
+// its OK. Backends release their display connection and signal handlers
+// before calling it, so that Ctrl-C still ends the program while the box
+// waits. Always returns false, for "return ReportOpenFailure(...);".
+bool ReportOpenFailure(const char *title, const char *what, const char *why, const char *advice,
+                       FailureShown shown);
+
+// The same, for the one failure every backend can meet first: no display
+// answers at the variable that names it (DISPLAY, WAYLAND_DISPLAY), unset or
+// unreachable. No box: there is nowhere to show one.
+bool ReportUnreachableDisplay(const char *title, const char *variable);
+
+// What went wrong, as the backends say it.
+extern const char kNoSurface[]; // no OpenGL surface for the request
+extern const char kNoContext[]; // no OpenGL context, or it cannot be made current
+extern const char kNoWindow[];  // the display system refused the window itself
+// What to do about it.
+extern const char kCheckGlDrivers[]; // install or repair the OpenGL drivers
+extern const char kCheckGlx[];       // the X server's GLX and Mesa's drivers
