@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting, cross-builds the Windows
-# programs and their packages, then builds and runs every test: once in the
-# release build (after clang-tidy on the program's code) (which runs the Windows programs under Wine too) and once
+# programs and their packages and builds the web pages and their ZIP, then
+# builds and runs every test: once in the release build (after clang-tidy on
+# the program's code; it runs the Windows programs under Wine and the web
+# pages in the browsers too) and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,6 +22,11 @@ for preset in windows-i686 windows-x86_64; do
     cmake --build --preset "$preset" -j "$jobs"
     cmake --build --preset "$preset" --target package
 done
+
+echo "== web build"
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+cmake --build --preset web --target package
 
 for preset in release sanitize; do
     echo "== $preset build"

@@ -1,6 +1,6 @@
 // The one place that picks the backend, per platform, for the front
-// (toolkit.cpp) alone: choose_backend_linux.cpp or
-// choose_backend_windows.cpp, whichever CMake builds.
+// (toolkit.cpp) alone: choose_backend_linux.cpp, choose_backend_windows.cpp
+// or choose_backend_web.cpp, whichever CMake builds.
 #pragma once
 
 #include "toolkit/backend/backend.h"

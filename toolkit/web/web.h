@@ -1,0 +1,29 @@
+// The web backend (WebGL in a page): its table, and what its loop and its
+// window share. Internal to the toolkit.
+//
+// The window is a frame in the page (div#halvenor-window) with a title bar,
+// a close box, the canvas that is its client area and grips on its right
+// and bottom edges; the page's side lives in Module.page.
+#pragma once
+
+#include "toolkit/backend/backend.h"
+
+// Whether a window is open.
+bool WebWindowOpen(void);
+
+// The canvas's drawing buffer in pixels, which the backend keeps at the
+// client size times devicePixelRatio.
+void WebBufferSize(int *width, int *height);
+
+// Releases the context and takes the frame off the page; stops watching
+// the page first (web_loop.cpp), so nothing more arrives.
+void CloseWebWindow(void);
+
+// Stops listening to the page's events (web_loop.cpp).
+void ForgetPageEvents(void);
+
+// The loop of toolkit.h's RunMainLoop (web_loop.cpp).
+void RunWebMainLoop(ResizeHandler resize, DisplayHandler display);
+
+// Opens the window, runs the loop, presents frames: for choose/choose_backend_web.cpp.
+extern const ToolkitBackend webBackend;
