@@ -29,13 +29,15 @@ function StartXvfb() {
   });
 }
 
-function StopProcess(child) {
-  if (child && child.exitCode === null && child.signalCode === null) {
-    const ended = new Promise((resolve) => child.once('exit', resolve));
-    process.kill(child.pid, 'SIGTERM');
-    return ended;
-  }
-  return Promise.resolve();
+// Ends child by its pid: SIGTERM, then SIGKILL if it is still there after
+// 5 s.
+async function StopProcess(child) {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return;
+  const ended = new Promise((resolve) => child.once('exit', resolve));
+  process.kill(child.pid, 'SIGTERM');
+  const timer = setTimeout(() => process.kill(child.pid, 'SIGKILL'), 5000);
+  await ended;
+  clearTimeout(timer);
 }
 
 // Starts `name` ('chromium' or 'firefox'); with webgl false, WebGL is
@@ -77,7 +79,9 @@ export async function LaunchBrowser(name, {webgl = true} = {}) {
     name,
     async close() {
       const child = browser.process();
-      await browser.close().catch(() => {});
+      // Asked to close, a browser now and then never answers: its process
+      // is ended by pid all the same.
+      await Promise.race([browser.close().catch(() => {}), new Promise((done) => setTimeout(done, 5000))]);
       await StopProcess(child);
       await StopProcess(xvfb?.process);
       rmSync(profile, {recursive: true, force: true});

@@ -4,16 +4,20 @@
 import assert from 'node:assert/strict';
 import {beforeEach, afterEach, describe, it} from 'node:test';
 import {
-  DragGrip, EndedText, FileUrl, HidePage, LogLines, OpenPage, Pause, SetRatio, StyleCanvas, WaitUntil, WebPath,
+  DragGrip, EndedText, FileUrl, HidePage, LogLines, OpenPage, Pause, Problems, SetRatio, StyleCanvas, WaitUntil, WebPath,
 } from './page.mjs';
 import {Capture, Compare, Filled} from './pictures.mjs';
-import {ExpectQuietConsole, SharedBrowser, kBrowser} from './suite.mjs';
+import {SharedBrowser, kBrowser} from './suite.mjs';
 
 // Long enough for the browser to pass every consequence of an action along.
 const kQuietMs = 400;
 // What the probe paints, all over (one step of rounding either way is the GL's).
 const kProbeColour = [0, 128, 255];
 const kColourTolerance = 2;
+// What the probe says on standard error (console.error) about its surface:
+// the GL layer draws into a frame of its own, single-buffered, with a
+// 16-bit depth buffer as Mesa's windows have.
+const kSurfaceLine = 'surface single-buffered, 16 depth bits';
 
 // The describe block's browser.
 let browser;
@@ -48,7 +52,8 @@ describe(`toolkit_probe.html in ${kBrowser}`, () => {
     taken = 0;
   });
   afterEach(async () => {
-    ExpectQuietConsole(probe.console);
+    // Standard error holds the surface line and nothing else.
+    assert.deepEqual(Problems(probe.console), [{type: 'error', text: kSurfaceLine}]);
     await probe.page.close();
   });
 

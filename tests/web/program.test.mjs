@@ -11,17 +11,25 @@ import {
 } from './page.mjs';
 import {ExpectQuietConsole, ExpectSnapshotPicture, SharedBrowser, kBrowser} from './suite.mjs';
 
-// Opens the page and waits for its first frame.
-async function Open(url, viewport) {
-  const opened = await OpenPage(browser.session, url, viewport);
+// Opens the page and waits for its first frame; the page closes when test
+// t ends, whatever its outcome.
+async function Open(t, url) {
+  const opened = await OpenPage(browser.session, url);
+  t.after(() => opened.page.close());
   await WaitUntil(async () => (await Counts(opened.page)).firstFrame !== null);
   return opened;
 }
 
-async function OpenServed() {
+// A server of the site for test t.
+async function ServeSite(t) {
   const server = await Serve(WebPath('site'));
-  const opened = await Open(server.url('halvenor.html'));
-  return {...opened, server};
+  t.after(() => server.close());
+  return server;
+}
+
+async function OpenServed(t) {
+  const server = await ServeSite(t);
+  return Open(t, server.url('halvenor.html'));
 }
 
 // Waits for the page to end, and checks what it says and that the context
@@ -39,11 +47,11 @@ describe(`halvenor.html in ${kBrowser}`, () => {
   browser = SharedBrowser();
   const sources = [
     {name: 'served from 127.0.0.1 (the site)', open: OpenServed},
-    {name: 'opened from disk (the single file)', open: () => Open(FileUrl(WebPath('app/halvenor.html')))},
+    {name: 'opened from disk (the single file)', open: (t) => Open(t, FileUrl(WebPath('app/halvenor.html')))},
   ];
   for (const source of sources)
     it(`${source.name}: title, frame at (100, 100), 250 x 250, the snapshot's picture`, async (t) => {
-      const {page, console, server} = await source.open();
+      const {page, console} = await source.open(t);
       const layout = await Layout(page);
       assert.equal(layout.title, 'Halvenor');
       assert.equal(layout.titleBar, 'Halvenor');
@@ -52,12 +60,10 @@ describe(`halvenor.html in ${kBrowser}`, () => {
       assert.deepEqual(layout.buffer, [250, 250]);
       await ExpectSnapshotPicture(page, t, 250, 250);
       ExpectQuietConsole(console);
-      await page.close();
-      await server?.close();
     });
 
   it('resized wide, tall and to 1 x 1, by the grip and by the canvas style: the snapshot at each size', async (t) => {
-    const {page, console, server} = await OpenServed();
+    const {page, console} = await OpenServed(t);
     const steps = [
       {how: 'grip', by: [150, 0], size: [400, 250]},
       {how: 'style', size: [250, 420]},
@@ -81,12 +87,10 @@ describe(`halvenor.html in ${kBrowser}`, () => {
       await ExpectSnapshotPicture(page, t, width, height);
     }
     ExpectQuietConsole(console);
-    await page.close();
-    await server.close();
   });
 
   it('at devicePixelRatio 2, set while running: a 500 x 500 buffer with the snapshot of that size', async (t) => {
-    const {page, console, server} = await OpenServed();
+    const {page, console} = await OpenServed(t);
     await SetRatio(browser.session, page, 2);
     const layout = await WaitUntil(async () => {
       const now = await Layout(page);
@@ -97,29 +101,25 @@ describe(`halvenor.html in ${kBrowser}`, () => {
     assert.deepEqual([layout.canvas.width, layout.canvas.height], [250, 250]);
     await ExpectSnapshotPicture(page, t, 500, 500);
     ExpectQuietConsole(console);
-    await page.close();
-    await server.close();
   });
 
   // The rows of the contract suite's Escape test, and the Windows suite's
   // Shift+Control; Alt and Meta reach a page too.
   const modifierRows = [[], ['Shift'], ['Control'], ['Shift', 'Control'], ['Alt'], ['Meta']];
-  it('Escape with each set of modifiers ends with status 0 and says so', async () => {
-    const server = await Serve(WebPath('site'));
+  it('Escape with each set of modifiers ends with status 0 and says so', async (t) => {
+    const server = await ServeSite(t);
     for (const held of modifierRows) {
-      const {page, console} = await Open(server.url('halvenor.html'));
+      const {page, console} = await Open(t, server.url('halvenor.html'));
       for (const key of held) await page.keyboard.down(key);
       await page.keyboard.press('Escape');
       for (const key of held.reverse()) await page.keyboard.up(key);
       await ExpectEnded(page, 0);
       ExpectQuietConsole(console);
-      await page.close();
     }
-    await server.close();
   });
 
-  it('the close box ends with status 0 and says so; other keys and the mouse did nothing before', async () => {
-    const {page, console, server} = await OpenServed();
+  it('the close box ends with status 0 and says so; other keys and the mouse did nothing before', async (t) => {
+    const {page, console} = await OpenServed(t);
     const before = await Counts(page);
     await page.keyboard.press('a');
     await page.keyboard.press('Enter');
@@ -130,12 +130,10 @@ describe(`halvenor.html in ${kBrowser}`, () => {
     await page.click('#halvenor-close');
     await ExpectEnded(page, 0);
     ExpectQuietConsole(console);
-    await page.close();
-    await server.close();
   });
 
   it('a lost and restored WebGL context repaints the same picture, once', async (t) => {
-    const {page, console, server} = await OpenServed();
+    const {page, console} = await OpenServed(t);
     const before = await Counts(page);
     await LoseAndRestoreContext(page);
     assert.ok(await WaitUntil(async () => (await Counts(page)).clears > before.clears), 'no repaint');
@@ -143,8 +141,6 @@ describe(`halvenor.html in ${kBrowser}`, () => {
     await Pause(300);
     assert.equal((await Counts(page)).clears, before.clears + 1);
     ExpectQuietConsole(console);
-    await page.close();
-    await server.close();
   });
 
   it('idle for 10 s after the first frame: no draw, animation frame, timer or task', async (t) => {
@@ -160,7 +156,7 @@ describe(`halvenor.html in ${kBrowser}`, () => {
       blankTasks = (await metrics.read()).TaskDuration - start.TaskDuration;
       await blank.close();
     }
-    const {page, console, server} = await OpenServed();
+    const {page, console} = await OpenServed(t);
     await Pause(500);
     const metrics = chromium ? await ChromiumMetrics(page) : null;
     const before = await Counts(page);
@@ -175,8 +171,6 @@ describe(`halvenor.html in ${kBrowser}`, () => {
       assert.ok(spent('TaskDuration') <= blankTasks + 0.005, 'TaskDuration');
     }
     ExpectQuietConsole(console);
-    await page.close();
-    await server.close();
   });
 });
 
