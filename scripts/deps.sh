@@ -53,6 +53,12 @@ install_debian_packages
 # what npm last installed. puppeteer-core never downloads a browser; the
 # tests use Debian's.
 web="$here/../tests/web"
+# Debian's nodejs comes without npm; other builds of node bring their own,
+# which Debian's npm would clash with.
+if ! command -v npm >/dev/null 2>&1; then
+    missing="npm"
+    install_debian_packages
+fi
 if [ ! -f "$web/node_modules/.package-lock.json" ] ||
     [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
     echo "deps.sh: installing the web tests' Node packages (npm ci)"
