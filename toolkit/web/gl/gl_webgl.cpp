@@ -80,17 +80,25 @@ EM_JS(void, MakeWebGlObjects, (), {
         gl.linkProgram(program);
         return program;
     };
+    var high = "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n" +
+               "precision mediump float;\n#endif\n";
+    // Browsers may keep a 16-bit depth buffer in 24 bits (Firefox does), where
+    // depths that Mesa's 16 bits hold equal, as at the edge two faces share,
+    // would differ: each depth is rounded to 16 bits here, as Mesa rounds it.
+    var sixteen = layer.depth && gl.getExtension("EXT_frag_depth");
     layer.scene = link(
         "attribute vec4 position; attribute vec4 colour; varying vec4 shade;" + "void main() {" +
             " gl_Position = vec4(position.x, -position.y, position.zw);" + " shade = colour; }",
-        "precision mediump float; varying vec4 shade;" + "void main() { gl_FragColor = shade; }",
+        sixteen ? "#extension GL_EXT_frag_depth : enable\n" + high + "varying vec4 shade;" +
+                      "void main() { gl_FragColor = shade;" +
+                      " gl_FragDepthEXT = floor(gl_FragCoord.z * 65535.0 + 0.5) / 65535.0; }"
+                : "precision mediump float; varying vec4 shade;" +
+                      "void main() { gl_FragColor = shade; }",
         [ "position", "colour" ]);
     layer.copy = link("attribute vec2 corner; varying vec2 place;" +
                           "void main() { place = vec2(corner.x, -corner.y) * 0.5 + 0.5;" +
                           " gl_Position = vec4(corner, 0.0, 1.0); }",
-                      "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n" +
-                          "precision mediump float;\n#endif\n" +
-                          "uniform sampler2D frame; varying vec2 place;" +
+                      high + "uniform sampler2D frame; varying vec2 place;" +
                           "void main() { gl_FragColor = texture2D(frame, place); }",
                       ["corner"]);
     layer.vertices = gl.createBuffer();
