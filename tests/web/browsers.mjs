@@ -41,8 +41,11 @@ async function StopProcess(child) {
 }
 
 // Starts `name` ('chromium' or 'firefox'); with webgl false, WebGL is
-// disabled in it, as a user or a policy can. Returns {browser, name, close}.
-export async function LaunchBrowser(name, {webgl = true} = {}) {
+// disabled in it, as a user or a policy can. With ownSignals, SIGINT and
+// SIGTERM are left to the caller, which otherwise end the browser and the
+// process. Returns {browser, name, close}.
+export async function LaunchBrowser(name, {webgl = true, ownSignals = false} = {}) {
+  const signals = {handleSIGINT: !ownSignals, handleSIGTERM: !ownSignals, handleSIGHUP: !ownSignals};
   const profile = mkdtempSync(join(tmpdir(), `halvenor-${name}-`));
   let xvfb = null;
   let browser;
@@ -59,12 +62,12 @@ export async function LaunchBrowser(name, {webgl = true} = {}) {
       if (process.getuid() === 0) args.push('--no-sandbox');
       if (!webgl) args.push('--disable-webgl');
       browser = await puppeteer.launch({
-        executablePath: kExecutables.chromium, headless: true, userDataDir: profile, args,
+        executablePath: kExecutables.chromium, headless: true, userDataDir: profile, args, ...signals,
       });
     } else {
       xvfb = await StartXvfb();
       browser = await puppeteer.launch({
-        browser: 'firefox', executablePath: kExecutables.firefox, headless: true, userDataDir: profile,
+        browser: 'firefox', executablePath: kExecutables.firefox, headless: true, userDataDir: profile, ...signals,
         env: {...process.env, DISPLAY: xvfb.display},
         extraPrefsFirefox: webgl ? {} : {'webgl.disabled': true},
       });

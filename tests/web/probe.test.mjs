@@ -1,10 +1,12 @@
-// The toolkit's contract on the web: toolkit_probe.html prints a line on the
-// console for each handler call, as the probe does on every display system;
-// these are the contract suite's cases that a page can have.
+// What only a page has, on toolkit_probe.html, which prints a line on the
+// console for each handler call: sizes from dragging the grip and from the
+// canvas's style, and a new devicePixelRatio. The toolkit's contract suite
+// runs on the page too, as sessions Web_chromium and Web_firefox
+// (tests/support/web_probe_session.cpp, through probe_driver.mjs).
 import assert from 'node:assert/strict';
 import {beforeEach, afterEach, describe, it} from 'node:test';
 import {
-  DragGrip, EndedText, FileUrl, HidePage, LogLines, OpenPage, Pause, Problems, SetRatio, StyleCanvas, WaitUntil, WebPath,
+  DragGrip, FileUrl, LogLines, OpenPage, Pause, Problems, SetRatio, StyleCanvas, WaitUntil, WebPath,
 } from './page.mjs';
 import {Capture, Compare, Filled} from './pictures.mjs';
 import {SharedBrowser, kBrowser} from './suite.mjs';
@@ -57,11 +59,6 @@ describe(`toolkit_probe.html in ${kBrowser}`, () => {
     await probe.page.close();
   });
 
-  it('starts with one reshape, then one paint, in the probe colour', async () => {
-    assert.deepEqual(await NewLines(2), ['reshape 250 250', 'paint']);
-    await ExpectProbeColour(250, 250);
-  });
-
   it('each size change, by the grip or the canvas style, reshapes once and paints once', async () => {
     await NewLines(2);
     const steps = [
@@ -78,15 +75,6 @@ describe(`toolkit_probe.html in ${kBrowser}`, () => {
     await ExpectProbeColour(250, 250);
   });
 
-  it('a burst of style changes paints no size but the last more than once', async () => {
-    await NewLines(2);
-    await probe.page.evaluate(() => {
-      const style = document.getElementById('halvenor-canvas').style;
-      for (let width = 260; width <= 450; width += 10) style.width = `${width}px`;
-    });
-    assert.deepEqual(await NewLines(2), ['reshape 450 250', 'paint']);
-  });
-
   it('a new devicePixelRatio reshapes once at twice the buffer and paints once', async () => {
     await NewLines(2);
     await SetRatio(browser.session, probe.page, 2);
@@ -94,50 +82,5 @@ describe(`toolkit_probe.html in ${kBrowser}`, () => {
     await ExpectProbeColour(500, 500);
     await SetRatio(browser.session, probe.page, 1);
     assert.deepEqual(await NewLines(2), ['reshape 250 250', 'paint']);
-  });
-
-  it('hidden: reshape (0, 0) and nothing painted; shown: one reshape and one paint', async () => {
-    await NewLines(2);
-    for (let cycle = 0; cycle < 2; ++cycle) {
-      const show = await HidePage(browser.session, probe.page);
-      assert.deepEqual(await NewLines(1), ['reshape 0 0'], `cycle ${cycle}`);
-      await show();
-      assert.deepEqual(await NewLines(2), ['reshape 250 250', 'paint'], `cycle ${cycle}`);
-    }
-  });
-
-  it('a size changed while hidden arrives when shown, with one paint', async () => {
-    await NewLines(2);
-    const show = await HidePage(browser.session, probe.page);
-    assert.deepEqual(await NewLines(1), ['reshape 0 0']);
-    await StyleCanvas(probe.page, 400, 300);
-    assert.deepEqual(await NewLines(0), [], 'handlers called while hidden');
-    await show();
-    assert.deepEqual(await NewLines(2), ['reshape 400 300', 'paint']);
-    await ExpectProbeColour(400, 300);
-  });
-
-  it('other keys and the mouse do nothing; Escape then ends inside the toolkit', async () => {
-    await NewLines(2);
-    for (const key of ['a', 'Enter', ' ', 'F1', 'ArrowLeft']) await probe.page.keyboard.press(key);
-    await probe.page.keyboard.down('Control');
-    await probe.page.keyboard.press('q');
-    await probe.page.keyboard.up('Control');
-    await probe.page.mouse.click(200, 200);
-    await probe.page.mouse.click(200, 200, {button: 'right'});
-    await probe.page.mouse.wheel({deltaY: 100});
-    assert.deepEqual(await NewLines(0), []);
-    assert.equal(await EndedText(probe.page), null);
-    await probe.page.keyboard.press('Escape');
-    assert.equal(await WaitUntil(() => EndedText(probe.page)), 'Toolkit probe has ended (status 0).');
-    // The loop never returned.
-    assert.deepEqual(await NewLines(0), []);
-  });
-
-  it('the close box returns from the loop and ends with status 0', async () => {
-    await NewLines(2);
-    await probe.page.click('#halvenor-close');
-    assert.equal(await WaitUntil(() => EndedText(probe.page)), 'Toolkit probe has ended (status 0).');
-    assert.deepEqual(await NewLines(1), ['loop returned']);
   });
 });

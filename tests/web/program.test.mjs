@@ -9,7 +9,7 @@ import {
   ContextLost, Counts, DragGrip, EndedText, FileUrl, Layout, LoseAndRestoreContext, OpenPage, Pause,
   Serve, SetRatio, StyleCanvas, WaitUntil, WebPath,
 } from './page.mjs';
-import {ExpectQuietConsole, ExpectSnapshotPicture, SharedBrowser, kBrowser} from './suite.mjs';
+import {EscapeCases, ExpectQuietConsole, ExpectSnapshotPicture, SharedBrowser, kBrowser} from './suite.mjs';
 
 // Opens the page and waits for its first frame; the page closes when test
 // t ends, whatever its outcome.
@@ -103,13 +103,11 @@ describe(`halvenor.html in ${kBrowser}`, () => {
     ExpectQuietConsole(console);
   });
 
-  // The rows of the contract suite's Escape test, and the Windows suite's
-  // Shift+Control; Alt and Meta reach a page too.
-  const modifierRows = [[], ['Shift'], ['Control'], ['Shift', 'Control'], ['Alt'], ['Meta']];
   it('Escape with each set of modifiers ends with status 0 and says so', async (t) => {
     const server = await ServeSite(t);
-    for (const held of modifierRows) {
+    for (const {name, held} of EscapeCases()) {
       const {page, console} = await Open(t, server.url('halvenor.html'));
+      t.diagnostic(name);
       for (const key of held) await page.keyboard.down(key);
       await page.keyboard.press('Escape');
       for (const key of held.reverse()) await page.keyboard.up(key);

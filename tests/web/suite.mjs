@@ -2,6 +2,7 @@
 // HALVENOR_WEB_BROWSER), one launch of it per file, and the checks on
 // pictures and on the console.
 import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
 import {after, before} from 'node:test';
 import {LaunchBrowser} from './browsers.mjs';
 import {Capture, Compare, SnapshotFrame} from './pictures.mjs';
@@ -42,4 +43,16 @@ export async function ExpectSnapshotPicture(page, t, width, height) {
 
 export function ExpectQuietConsole(console) {
   assert.deepEqual(Problems(console), []);
+}
+
+// The rows of Escape with modifiers that every suite runs, read from the one
+// table of them (tests/support/ending_cases.cpp), as puppeteer's key names.
+export function EscapeCases() {
+  const table = readFileSync(new URL('../support/ending_cases.cpp', import.meta.url), 'utf8');
+  const rows = [...table.matchAll(/\{"([^"]+)", \{(true|false), (true|false)\}\}/g)].map(([, name, shift, control]) => ({
+    name,
+    held: [...(shift === 'true' ? ['Shift'] : []), ...(control === 'true' ? ['Control'] : [])],
+  }));
+  assert.ok(rows.length > 0, 'no Escape rows in tests/support/ending_cases.cpp');
+  return rows;
 }
