@@ -26,13 +26,18 @@ export function SnapshotFrame(width, height) {
   }
 }
 
-// The canvas as it shows on screen, in device pixels.
-export async function Capture(page) {
+// A PNG of the canvas as it shows on screen, in device pixels.
+export async function CanvasScreenshot(page) {
   const clip = await page.evaluate(() => {
     const r = document.getElementById('halvenor-canvas').getBoundingClientRect();
     return {x: r.left, y: r.top, width: r.width, height: r.height};
   });
-  return Decode(Buffer.from(await page.screenshot({clip, type: 'png'})));
+  return Buffer.from(await page.screenshot({clip, type: 'png'}));
+}
+
+// The canvas as it shows, decoded.
+export async function Capture(page) {
+  return Decode(await CanvasScreenshot(page));
 }
 
 const Channel = (image, x, y, c) => image.data[(y * image.width + x) * 4 + c];

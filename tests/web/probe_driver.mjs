@@ -16,6 +16,7 @@ import {createServer} from 'node:net';
 import {createInterface} from 'node:readline';
 import {EndedText, FileUrl, HidePage, OpenPage, StyleCanvas, WebPath} from './page.mjs';
 import {LaunchBrowser} from './browsers.mjs';
+import {CanvasScreenshot} from './pictures.mjs';
 
 const [browserName, socketPath] = process.argv.slice(2);
 const session = await LaunchBrowser(browserName, {ownSignals: true});
@@ -53,13 +54,7 @@ const commands = {
     await page.mouse.click(200, 200);
     await page.mouse.click(200, 200, {button: 'right'});
   },
-  capture: async (path) => {
-    const clip = await page.evaluate(() => {
-      const r = document.getElementById('halvenor-canvas').getBoundingClientRect();
-      return {x: r.left, y: r.top, width: r.width, height: r.height};
-    });
-    Answer(path, await page.screenshot({clip, type: 'png'}));
-  },
+  capture: async (path) => Answer(path, await CanvasScreenshot(page)),
   // What the layout gives the canvas, whether or not the program knows yet.
   size: async (path) => {
     const size = await page.evaluate(() => {
