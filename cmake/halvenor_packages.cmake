@@ -1,22 +1,27 @@
 # The display systems to build for, and the packages each needs. On Linux
-# both are on by default; Windows has neither (its own Win32 backend is
-# always built there).
+# both are on by default; Windows and the web have neither (their own
+# backends are always built there).
 include(CMakeDependentOption)
-cmake_dependent_option(HALVENOR_X11 "Build the X11 backend (Xlib and GLX)" ON "NOT WIN32" OFF)
+cmake_dependent_option(HALVENOR_X11 "Build the X11 backend (Xlib and GLX)" ON
+                       "NOT WIN32;NOT EMSCRIPTEN" OFF)
 cmake_dependent_option(HALVENOR_WAYLAND "Build the native Wayland backend (a module)" ON
-                       "NOT WIN32" OFF)
+                       "NOT WIN32;NOT EMSCRIPTEN" OFF)
 
 # Stops with what is missing, the Debian packages that bring it and what
 # else can be done.
 function(halvenor_require found what packages)
     if(NOT ${found})
         message(FATAL_ERROR "Halvenor: ${what} cannot be found. Install the Debian packages "
-                            "${packages} (scripts/deps.sh installs them all)${ARGN}.")
+                            "${packages} (scripts/deps.sh run installs them all)${ARGN}.")
     endif()
 endfunction()
 
 if(WIN32)
     find_package(OpenGL REQUIRED)
+    return()
+endif()
+# The web: the OpenGL is the toolkit's own layer over WebGL (toolkit/web/gl/).
+if(EMSCRIPTEN)
     return()
 endif()
 

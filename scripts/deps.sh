@@ -1,12 +1,25 @@
 #!/bin/sh
-# Installs the Debian packages listed in scripts/packages.txt that are not
-# installed yet (with sudo when not run as root), then the web tests' Node
-# packages; does nothing when all are there, so it is cheap to call before
-# every build.
+# Installs the Debian packages of the groups named (scripts/packages-GROUP.txt:
+# `run` builds and runs the program, `test` adds what the tests, benchmarks,
+# packages and Windows builds need, with the web tests' Node packages, `web`
+# builds and serves the web pages)
+# that are not installed yet; with no group named, all three. Uses sudo when
+# not run as root; does nothing when all are there, so it is cheap to call
+# before every build.
+#   deps.sh [run] [test] [web]
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-wanted=$(sed -e 's/#.*//' "$here/packages.txt" | tr -s ' \t' '\n' | grep -v '^$')
+[ $# -gt 0 ] || set -- run test web
+wanted=""
+for group in "$@"; do
+    list=$here/packages-$group.txt
+    if [ ! -f "$list" ]; then
+        echo "deps.sh: no package group \"$group\" (there are run, test and web)" >&2
+        exit 2
+    fi
+    wanted="$wanted $(sed -e 's/#.*//' "$list" | tr -s ' \t' '\n' | grep -v '^$')"
+done
 
 missing=""
 for package in $wanted; do
@@ -48,10 +61,14 @@ install_debian_packages() {
 }
 install_debian_packages
 
-# The web tests' Node packages (tests/web: puppeteer-core and pngjs, pinned
-# by its lock file), installed again only when the lock file is newer than
-# what npm last installed. puppeteer-core never downloads a browser; the
-# tests use Debian's.
+# With the test group, the web tests' Node packages (tests/web: puppeteer-core
+# and pngjs, pinned by its lock file), installed again only when the lock
+# file is newer than what npm last installed. puppeteer-core never downloads
+# a browser; the tests use Debian's.
+case " $* " in
+    *" test "*) ;;
+    *) exit 0 ;;
+esac
 web="$here/../tests/web"
 # Debian's nodejs comes without npm; other builds of node bring their own,
 # which Debian's npm would clash with.

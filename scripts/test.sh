@@ -3,12 +3,12 @@
 # programs and their packages and builds the web pages and their ZIP, then
 # builds and runs every test: once in the release build (after clang-tidy on
 # the program's code; it runs the Windows programs under Wine and the web
-# pages in the browsers too) and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# pages in the browsers too) and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh run test web
 
 echo "== formatting"
 sources=$(find app render toolkit snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null || true)

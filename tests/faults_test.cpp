@@ -1,14 +1,18 @@
 // Hostile displays and abuse: every condition must end the right way or
 // leave the program working; never a crash, a hang, or success on failure.
 #include "tests/support/cube_picture.h"
+#include "tests/support/gl_limits.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
+#include "tests/support/snapshot_frame.h"
 #include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
+#include "tests/support/window_property.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -67,6 +71,7 @@ TEST(NoDisplay, FailsWithinASecondWithOneLineThatNamesTheProblemAndTheFix)
         Child program = StartChild({ProgramUnderTest()}, displayName);
         EXPECT_EQ(ExitCode(program, 5000), 1);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
         EXPECT_NE(program.errText.find("no display is reachable"), std::string::npos)
             << program.errText;
         EXPECT_NE(program.errText.find("set DISPLAY or WAYLAND_DISPLAY"), std::string::npos)
@@ -114,6 +119,9 @@ TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
     Window box = WaitForWindow(display, "Error", kTimeoutMs);
     ASSERT_NE(box, 0u) << program.errText;
     SettleChild(program, 200, kTimeoutMs);
+    // In the program's name: the window's teardown must not take the title
+    // with it (on Wayland it did).
+    EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
     EXPECT_NE(program.errText.find("the display offers no OpenGL surface"), std::string::npos)
         << program.errText;
     EXPECT_NE(program.errText.find("GLX"), std::string::npos) << program.errText;
@@ -185,6 +193,98 @@ TEST_F(PrivateDisplayTest, WindowManagerRestartLeavesTheProgramRunningAndPaintin
     ResizeWindow(display, window, 300, 200);
     ASSERT_TRUE(WaitForClientSize(display, window, 300, 200, kTimeoutMs));
     ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
+}
+
+// The window made larger than the GL can draw: X11's largest size (which
+// once ended the program inside libxcb with SIGABRT as the software
+// rasteriser presented), just above the GL's limit, and the limit itself.
+// Where no manager keeps it within the limit that the size hints give,
+// another client's resize arrives as asked.
+class DrawableLimitTest : public PrivateDisplayTest
+{
+  protected:
+    // A frame at the limit (16384 x 16384 on llvmpipe) takes the software
+    // rasteriser seconds and gigabytes.
+    static constexpr int kLargeFrameMs = 30000;
+    static constexpr int kLargestX11Size = 32767;
+
+    // Starts the program, checks that its size hints give the GL's limit
+    // (within X11's own) as the largest size, and returns it.
+    Geometry StartWithTheLimitHinted(const std::vector<std::string> &displayOptions)
+    {
+        ViewportLimit viewport = LargestViewport();
+        EXPECT_GT(viewport.width, 0);
+        Geometry limit = {0, 0, std::min(viewport.width, kLargestX11Size),
+                          std::min(viewport.height, kLargestX11Size)};
+        Start(displayOptions);
+        StartProgram();
+        std::vector<long> hints;
+        WaitUntil(
+            [&] {
+                hints = ReadWindowProperty(display, window, "WM_NORMAL_HINTS").items;
+                const long maxSize = 32;
+                return hints.size() >= 9 && (hints[0] & maxSize);
+            },
+            kTimeoutMs);
+        EXPECT_GE(hints.size(), 9u) << "no largest size in WM_NORMAL_HINTS";
+        if (hints.size() >= 9) {
+            EXPECT_EQ(hints[7], limit.width);
+            EXPECT_EQ(hints[8], limit.height);
+        }
+        return limit;
+    }
+
+    // Once the window has taken the size (or the manager's answer to it):
+    // the program still runs and, back at 300 x 300, shows the snapshot's
+    // frame.
+    void ExpectItSurvivesAndComesBack()
+    {
+        Pause(1500);
+        ASSERT_EQ(ExitCode(program, 0), -1) << "it ended (-2: by a signal): " << program.errText;
+        ResizeWindow(display, window, 300, 300);
+        ASSERT_TRUE(WaitForClientSize(display, window, 300, 300, kLargeFrameMs));
+        EXPECT_EQ(WaitForPicture(display, window, SnapshotFrame(300, 300), kLargeFrameMs), 0)
+            << "pixels of 90000 wrong (-1: not 300 x 300)";
+    }
+
+    void ExpectEscapeEndsItWithStatusZero()
+    {
+        PressKey(display, window, XK_Escape, false, false);
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 0);
+        EXPECT_EQ(program.outText + program.errText, "");
+    }
+};
+
+TEST_F(DrawableLimitTest, WithoutAManagerSizesBeyondTheGlLimitLeaveItRunningAndRight)
+{
+    Geometry limit = StartWithTheLimitHinted({"--no-wm"});
+    const struct {
+        const char *name;
+        int width, height;
+    } sizes[] = {
+        {"the largest X11 size", kLargestX11Size, kLargestX11Size},
+        {"just above the limit", limit.width + 1, limit.height + 1},
+        {"the limit itself", limit.width, limit.height},
+    };
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(size.name);
+        ResizeWindow(display, window, size.width, size.height);
+        ASSERT_TRUE(WaitForClientSize(display, window, size.width, size.height, kTimeoutMs));
+        ExpectItSurvivesAndComesBack();
+    }
+    ExpectEscapeEndsItWithStatusZero();
+}
+
+// Openbox keeps to the hints: every size beyond the limit becomes the
+// limit, a frame of gigabytes, so one row.
+TEST_F(DrawableLimitTest, OpenboxKeepsTheWindowWithinTheGlLimit)
+{
+    Geometry limit = StartWithTheLimitHinted({});
+    ResizeWindow(display, window, kLargestX11Size, kLargestX11Size);
+    EXPECT_TRUE(WaitForClientSize(display, window, limit.width, limit.height, kTimeoutMs))
+        << ClientGeometry(display, window).width << " x " << ClientGeometry(display, window).height;
+    ExpectItSurvivesAndComesBack();
+    ExpectEscapeEndsItWithStatusZero();
 }
 
 // Conditions on the shared display, with openbox.

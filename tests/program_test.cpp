@@ -99,12 +99,22 @@ TEST_F(ProgramTest, DescribesItsWindowToTheManagerAndTheDesktop)
               protocols.end());
 
     // The position is the user's, the gravity north-west (the frame's corner
-    // goes there), and no size limits: it stays resizable.
-    std::vector<long> hints = ReadWindowProperty(display, window, "WM_NORMAL_HINTS").items;
-    ASSERT_GE(hints.size(), 18u);
+    // goes there), no smallest size, and as the largest the GL's limit
+    // (drawable_limit_tests checks its value), which comes once the context
+    // exists.
+    std::vector<long> hints;
     const long userPosition = 1, userSize = 2, minSize = 16, maxSize = 32, gravity = 512;
+    WaitUntil(
+        [&] {
+            hints = ReadWindowProperty(display, window, "WM_NORMAL_HINTS").items;
+            return hints.size() >= 18u && (hints[0] & maxSize);
+        },
+        kTimeoutMs);
+    ASSERT_GE(hints.size(), 18u);
     EXPECT_EQ(hints[0] & (userPosition | userSize | gravity), userPosition | userSize | gravity);
-    EXPECT_EQ(hints[0] & (minSize | maxSize), 0);
+    EXPECT_EQ(hints[0] & (minSize | maxSize), maxSize);
+    EXPECT_GE(hints[7], 250) << "largest width";
+    EXPECT_GE(hints[8], 250) << "largest height";
     EXPECT_EQ(hints[17], 1) << "NorthWestGravity";
 
     // Nothing that switches a compositor off or takes the frame's boxes away.
@@ -213,14 +223,8 @@ TEST_F(ProgramTest, RestoreAfterASizeChangeWhileMinimisedShowsTheNewPicture)
 
     // The frame from before the change may show until the new one is drawn;
     // the new one must come.
-    int differing = -1;
-    WaitUntil(
-        [&] {
-            differing = PixelsDiffering(CaptureWindow(display, window), rendered);
-            return differing == 0;
-        },
-        kTimeoutMs);
-    EXPECT_EQ(differing, 0) << "pixels of 120000 wrong (-1: not yet 400 x 300)";
+    EXPECT_EQ(WaitForPicture(display, window, rendered, kTimeoutMs), 0)
+        << "pixels of 120000 wrong (-1: not yet 400 x 300)";
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The program on Wayland compositors other than the shared working one, and
 // with settings it must refuse: no compositor at the named socket, display
-// system names it does not know, a compositor with no seat, one that goes
-// away, and one that refuses a request. Each ends the right way: a window
-// that works where it can, else one line and status 1.
+// system names it does not know, compositors without xdg-shell or EGL, a
+// compositor with no seat, weston's desktop shell maximising and restoring
+// the window, sway leaving the decorations to it, one that goes away, and
+// one that refuses a request. Each ends the right way: a window that works
+// where it can, else one line (and box) in the program's name and status 1.
 #include "tests/support/program_run.h"
+#include "tests/support/snapshot_frame.h"
 #include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 #include "tests/support/wayland_session.h"
@@ -11,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <unistd.h>
 
 using Lines = std::vector<std::string>;
 
@@ -22,12 +29,97 @@ constexpr int kTimeoutMs = 10000;
 constexpr int kQuietMs = 400;
 const char *const kProgramTitle = "Halvenor";
 
+// The "Error" box's text: SDL shows the box on Wayland through zenity, a
+// child of the program's with the text among its arguments. Empty while
+// there is none.
+std::string ErrorBoxText(pid_t program)
+{
+    std::ifstream children("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) +
+                           "/children");
+    for (pid_t child; children >> child;) {
+        std::ifstream command("/proc/" + std::to_string(child) + "/cmdline");
+        std::vector<std::string> arguments;
+        for (std::string argument; std::getline(command, argument, '\0');)
+            arguments.push_back(argument);
+        if (arguments.empty() || arguments[0].find("zenity") == std::string::npos)
+            continue;
+        for (size_t i = 1; i + 1 < arguments.size(); ++i)
+            if (arguments[i] == "--text")
+                return arguments[i + 1];
+    }
+    return "";
+}
+
+// LD_PRELOAD for a program under test with this fixture, added to what is
+// preloaded already (the sanitizers' helper, if any).
+std::string PreloadSetting(const char *fixture)
+{
+    const char *preloaded = std::getenv("LD_PRELOAD");
+    return std::string("LD_PRELOAD=") + fixture +
+           (preloaded && *preloaded ? std::string(":") + preloaded : "");
+}
+
 TEST(WaylandRefusals, NoCompositorAtTheNamedSocketGetsOneLineAndStatusOne)
 {
     Child program = StartChild({ProgramUnderTest()}, "",
                                {"WAYLAND_DISPLAY=/nonexistent/wayland-0", "XDG_RUNTIME_DIR="});
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+    EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
     EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+}
+
+// A compositor that refuses what the window needs: the line (and, where a
+// box is shown, the box) begins with the program's name. Before, every one
+// began "(null): ".
+struct Refusal {
+    const char *name;
+    const char *compositor; // a compositor of the test's own, or null for the shared sway
+    const char *setting;    // one more NAME=VALUE for the program, or null
+    const char *what;       // what the line says went wrong
+    bool box;               // whether the "Error" box shows too
+};
+
+const Refusal kRefusals[] = {
+    {"no xdg-shell", "weston-fullscreen", nullptr,
+     "cannot open the window (the Wayland compositor offers no xdg-shell)", false},
+    {"no EGL driver", nullptr, "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json",
+     "the display offers no OpenGL surface (EGL cannot start on the Wayland display)", true},
+};
+
+TEST(WaylandRefusals, EachRefusalSaysWhatWentWrongInTheProgramsNameWithStatusOne)
+{
+    for (const Refusal &refusal : kRefusals) {
+        SCOPED_TRACE(refusal.name);
+        Compositor compositor;
+        ASSERT_TRUE(refusal.compositor ? StartCompositor(compositor, refusal.compositor)
+                                       : SharedCompositor(compositor));
+        std::vector<std::string> environment = ClientEnvironment(compositor);
+        if (refusal.setting)
+            environment.push_back(refusal.setting);
+        Child program = StartChild({ProgramUnderTest()}, "", environment);
+        if (refusal.box) {
+            std::string text;
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    text = ErrorBoxText(program.pid);
+                    return !text.empty();
+                },
+                kTimeoutMs))
+                << "no box";
+            EXPECT_EQ(text.rfind("Halvenor: ", 0), 0u) << text;
+            EXPECT_NE(text.find(refusal.what), std::string::npos) << text;
+            EXPECT_TRUE(WaitForTitle(compositor, "Error", true, kTimeoutMs));
+            EXPECT_EQ(ExitCode(program, 0), -1) << "ended before the box was closed";
+            CloseTitled(compositor, "Error");
+        }
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
+        EXPECT_EQ(program.errText.rfind("Halvenor: ", 0), 0u) << program.errText;
+        EXPECT_NE(program.errText.find(refusal.what), std::string::npos) << program.errText;
+        EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+        StopChild(program);
+        if (refusal.compositor)
+            StopCompositor(compositor);
+    }
 }
 
 TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOne)
@@ -68,6 +160,244 @@ TEST(WaylandWithoutSeat, OpensThePaintedWindowAndClosesWithStatusZero)
     StopCompositor(weston);
 }
 
+// A window on weston's desktop shell that maximises or goes fullscreen
+// (through the preloaded fixture, as the frame's buttons would) and is then
+// restored, when weston leaves the size to the window (configure 0 x 0).
+class WestonDesktopTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override { ASSERT_TRUE(StartCompositor(weston, "weston-desktop")); }
+    void TearDown() override
+    {
+        if (requests)
+            std::fclose(requests);
+        StopChild(child);
+        StopCompositor(weston);
+        if (!requestPipe.empty())
+            unlink(requestPipe.c_str());
+    }
+
+    // Starts the program with the fixture preloaded, and opens the pipe it
+    // takes requests from.
+    void Start(const std::string &path)
+    {
+        requestPipe = weston.runtimeDir + "/toplevel-requests";
+        std::vector<std::string> environment = ClientEnvironment(weston);
+        environment.push_back("HALVENOR_TOPLEVEL_REQUESTS=" + requestPipe);
+        environment.push_back(PreloadSetting(TOPLEVEL_REQUESTS));
+        child = StartChild({path}, "", environment);
+        requests = OpenCommandPipe(requestPipe, kTimeoutMs);
+        ASSERT_NE(requests, nullptr) << "the fixture never read its requests: " << child.errText;
+    }
+
+    void Ask(const char *request) { std::fprintf(requests, "%s\n", request); }
+
+    // Waits until the probe's last two lines are this reshape and a paint.
+    bool WaitForReshape(const std::string &reshape)
+    {
+        return WaitUntil(
+            [&] {
+                ReadChild(child, 10);
+                Lines lines = OutputLines(child);
+                return lines.size() >= 2 && lines[lines.size() - 2] == reshape &&
+                       lines.back() == "paint";
+            },
+            kTimeoutMs);
+    }
+
+    // Waits until weston's output shows the picture somewhere.
+    bool WaitForPicture(const Image &picture)
+    {
+        return WaitUntil([&] { return FindPicture(WestonScreenshot(weston), picture); },
+                         kTimeoutMs);
+    }
+
+    Compositor weston;
+    Child child;
+    std::string requestPipe;
+    FILE *requests = nullptr;
+};
+
+struct ConstrainedState {
+    const char *enter, *leave;
+};
+
+const ConstrainedState kConstrainedStates[] = {{"maximize", "unmaximize"},
+                                               {"fullscreen", "unfullscreen"}};
+
+// Before, the window kept the maximised (or fullscreen) size: no reshape
+// came after the restore.
+TEST_F(WestonDesktopTest, RestoredFromMaximisedOrFullscreenItTakesItsSizeBefore)
+{
+    Start(TOOLKIT_PROBE);
+    ASSERT_TRUE(WaitForReshape("reshape 250 250")) << child.errText;
+    for (const ConstrainedState &state : kConstrainedStates) {
+        SCOPED_TRACE(state.enter);
+        size_t before = OutputLines(child).size();
+        Ask(state.enter);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ReadChild(child, 10);
+                return OutputLines(child).size() >= before + 2;
+            },
+            kTimeoutMs));
+        SettleChild(child, kQuietMs, kTimeoutMs);
+        Lines lines = OutputLines(child);
+        EXPECT_EQ(lines[before].rfind("reshape ", 0), 0u) << lines[before];
+        EXPECT_NE(lines[before], "reshape 250 250");
+        Ask(state.leave);
+        EXPECT_TRUE(WaitForReshape("reshape 250 250")) << "still " << lines[before];
+    }
+    EXPECT_EQ(child.errText, std::string(kDoubleBufferedSurface) + "\n");
+}
+
+// The program's picture, maximised and restored: the exact frame at each
+// size, inside libdecor's frame.
+TEST_F(WestonDesktopTest, RestoredFromMaximisedItShowsTheExactFrameOfItsSizeBefore)
+{
+    // The size weston gives a maximised window, from the probe's reshape.
+    Start(TOOLKIT_PROBE);
+    ASSERT_TRUE(WaitForReshape("reshape 250 250")) << child.errText;
+    size_t before = OutputLines(child).size();
+    Ask("maximize");
+    ASSERT_TRUE(WaitForOutputLines(child, before + 2, kTimeoutMs));
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(OutputLines(child)[before].c_str(), "reshape %d %d", &width, &height), 2);
+    std::fclose(requests);
+    requests = nullptr;
+    StopChild(child);
+    unlink(requestPipe.c_str());
+
+    Start(ProgramUnderTest());
+    EXPECT_TRUE(WaitForPicture(SnapshotFrame(250, 250))) << child.errText;
+    Ask("maximize");
+    EXPECT_TRUE(WaitForPicture(SnapshotFrame(width, height))) << width << " x " << height;
+    Ask("unmaximize");
+    EXPECT_TRUE(WaitForPicture(SnapshotFrame(250, 250)));
+    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
+    EXPECT_EQ(child.errText, "");
+}
+
+// A sway of the test's own, whose windows it may give client-side
+// decorations ("border csd"), with a pointer to click them (fixtures/
+// virtual_pointer.cpp) on an output of a known size.
+class ClientDecorationsTest : public ::testing::Test
+{
+  protected:
+    static constexpr int kOutputWidth = 1280, kOutputHeight = 720;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(StartCompositor(sway, "sway"));
+        ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 mode " + std::to_string(kOutputWidth) +
+                                          "x" + std::to_string(kOutputHeight)));
+        pointerPipe = sway.runtimeDir + "/pointer-commands";
+        pointer = StartChild({VIRTUAL_POINTER, pointerPipe}, "", ClientEnvironment(sway));
+        pointerCommands = OpenCommandPipe(pointerPipe, kTimeoutMs);
+        ASSERT_NE(pointerCommands, nullptr) << pointer.errText;
+        // Its cursor, out of the pictures' way.
+        std::fprintf(pointerCommands, "move %d %d %d %d\n", kOutputWidth - 1, kOutputHeight - 1,
+                     kOutputWidth, kOutputHeight);
+    }
+
+    void TearDown() override
+    {
+        if (pointerCommands)
+            std::fclose(pointerCommands);
+        StopChild(child);
+        StopChild(pointer);
+        StopCompositor(sway);
+        unlink(pointerPipe.c_str());
+    }
+
+    void Start()
+    {
+        child = StartChild({ProgramUnderTest()}, "", ClientEnvironment(sway));
+        ASSERT_TRUE(WaitForTitle(sway, kProgramTitle, true, kTimeoutMs)) << child.errText;
+    }
+
+    // Waits until the output's corner shows the program's exact frame at
+    // its left edge, with a bar drawn above it or not; the frame's top, or
+    // -1 if it never showed so.
+    int WaitForFrame(bool withBar)
+    {
+        const Image frame = SnapshotFrame(250, 250);
+        int top = -1;
+        WaitUntil(
+            [&] {
+                int x = -1, y = -1;
+                top = FindPicture(CaptureCorner(sway, 250, 300), frame, &x, &y) && x == 0 ? y : -1;
+                return withBar ? top > 0 : top == 0;
+            },
+            kTimeoutMs);
+        return top;
+    }
+
+    bool LibdecorLoaded()
+    {
+        std::set<std::string> libraries = MappedLibraries(child.pid);
+        return HasLibrary(libraries, "libdecor-0") && HasLibrary(libraries, "libdecor-cairo");
+    }
+
+    Compositor sway;
+    Child child, pointer;
+    std::string pointerPipe;
+    FILE *pointerCommands = nullptr;
+};
+
+// How many pixels of the bar above the frame, left of its buttons, are
+// light: the title's letters on the dark bar.
+int LightPixelsLeftOfTheButtons(const Image &corner, int barHeight)
+{
+    int light = 0;
+    for (int y = 0; y < barHeight; ++y)
+        for (int x = 0; x < 150; ++x) {
+            Pixel p = corner.At(x, y);
+            light += p.red > 200 && p.green > 200 && p.blue > 200;
+        }
+    return light;
+}
+
+// Before, the compositor's answer was never read: the bare surface, no
+// libdecor, and nothing to click.
+TEST_F(ClientDecorationsTest, TitleBarWithTheTitleAndACloseBoxThatEndsWithStatusZero)
+{
+    ASSERT_TRUE(SwayCommand(sway, "for_window [app_id=\"halvenor\"] border csd"));
+    Start();
+    int top = WaitForFrame(true);
+    ASSERT_GT(top, 0) << "no bar above the frame";
+    EXPECT_TRUE(LibdecorLoaded());
+    EXPECT_GT(LightPixelsLeftOfTheButtons(CaptureCorner(sway, 250, top), top), 20)
+        << "no title in the bar";
+    // The close box is the bar's rightmost button.
+    std::fprintf(pointerCommands, "move %d %d %d %d\nclick\n", 250 - 16, top / 2, kOutputWidth,
+                 kOutputHeight);
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+    EXPECT_EQ(child.errText, "");
+}
+
+// The compositor changes its answer while the window is open: the window
+// is unmapped and mapped again with libdecor's roles and painted, and from
+// then on libdecor draws the bar or not as the compositor says. (To sway
+// the new roles are a new window, with the border its rules give; so the
+// first "border csd" gives libdecor's roles and the second the bar.)
+TEST_F(ClientDecorationsTest, AChangeOfAnswerWhileOpenIsFollowed)
+{
+    Start();
+    ASSERT_EQ(WaitForFrame(false), 0);
+    ASSERT_FALSE(LibdecorLoaded());
+    ASSERT_TRUE(SwayCommand(sway, "[app_id=\"halvenor\"] border csd"));
+    EXPECT_TRUE(WaitUntil([&] { return LibdecorLoaded(); }, kTimeoutMs));
+    ASSERT_TRUE(WaitForTitle(sway, kProgramTitle, true, kTimeoutMs));
+    EXPECT_EQ(WaitForFrame(false), 0) << "not painted again";
+    ASSERT_TRUE(SwayCommand(sway, "[app_id=\"halvenor\"] border csd"));
+    EXPECT_GT(WaitForFrame(true), 0) << "no bar";
+    ASSERT_TRUE(SwayCommand(sway, "[app_id=\"halvenor\"] border none"));
+    EXPECT_EQ(WaitForFrame(false), 0) << "the bar stayed";
+    EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
+    EXPECT_EQ(child.errText, "");
+}
+
 // The compositor killed while the window is open: one line, status 1.
 TEST(WaylandCompositorGone, EndsWithOneLineAndStatusOne)
 {
@@ -93,10 +423,7 @@ TEST(WaylandProtocolError, EndsWithOneLineAndStatusOne)
     Compositor sway;
     ASSERT_TRUE(SharedCompositor(sway));
     std::vector<std::string> environment = ClientEnvironment(sway);
-    // Added to what is preloaded already (the sanitizers' helper, if any).
-    const char *preloaded = std::getenv("LD_PRELOAD");
-    environment.push_back(std::string("LD_PRELOAD=") + REFUSED_REQUEST +
-                          (preloaded && *preloaded ? std::string(":") + preloaded : ""));
+    environment.push_back(PreloadSetting(REFUSED_REQUEST));
     Child program = StartChild({ProgramUnderTest()}, "", environment);
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
     EXPECT_EQ(program.errText.rfind("Halvenor: the Wayland compositor refused a request and closed "

@@ -1,10 +1,12 @@
 // The program on a working Wayland compositor (the shared headless sway),
 // with no X server at all: the picture, resizing and the output's scale,
-// finding the compositor, its ways out (the same as the toolkit contract's,
-// from tests/support/ending_cases.h), a key held early, idling, and what it
-// keeps out of the process. The toolkit's contract there is the contract
-// suite's; compositors that fail or differ are wayland_faults_test's.
+// sizes beyond what the GL can draw, finding the compositor, its ways out
+// (the same as the toolkit contract's, from tests/support/ending_cases.h), a
+// key held early, idling, and what it keeps out of the process. The
+// toolkit's contract there is the contract suite's; compositors that fail or
+// differ are wayland_faults_test's.
 #include "tests/support/ending_cases.h"
+#include "tests/support/gl_limits.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/sway_window_test.h"
@@ -14,9 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <set>
 
 using Lines = std::vector<std::string>;
@@ -28,26 +28,6 @@ constexpr int kTimeoutMs = 10000;
 constexpr int kQuietMs = 400;
 const char *const kProgramTitle = "Halvenor";
 const char *const kEscape = "\x1b";
-
-// The names of the shared objects a process has mapped.
-std::set<std::string> MappedLibraries(int pid)
-{
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    std::set<std::string> libraries;
-    for (std::string line; std::getline(maps, line);) {
-        size_t slash = line.rfind('/');
-        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
-            libraries.insert(line.substr(slash + 1));
-    }
-    return libraries;
-}
-
-bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
-{
-    return std::any_of(libraries.begin(), libraries.end(), [prefix](const std::string &library) {
-        return library.rfind(prefix, 0) == 0;
-    });
-}
 
 class WaylandTest : public SwayWindowTest
 {
@@ -89,6 +69,56 @@ TEST_F(WaylandTest, AtOutputScaleTwoDrawsEveryPixelAtFirstAndAfterAResize)
     ResizeTitled(sway, kProgramTitle, 200, 150);
     ExpectShows(SnapshotFrame(400, 300), 200, 150);
     EXPECT_EQ(child.errText, "");
+}
+
+// Sway keeps a floating window within the largest size the client gives,
+// once its own largest floating size (the output's) is lifted: the window
+// stays within what the GL can draw, in logical units at the output's scale,
+// the program survives, and back at 300 x 300 it shows the snapshot's frame.
+// (Once, 32767 x 32767 ended it with SIGSEGV.) Each row draws a frame of
+// gigabytes at the limit: two rows only.
+TEST_F(WaylandTest, StaysWithinTheLargestSizeTheGlCanDrawAtEachScale)
+{
+    ViewportLimit limit = LargestViewport();
+    ASSERT_GT(limit.width, 0);
+    ASSERT_GT(limit.height, 0);
+    const struct {
+        int scale;
+        int width, height; // asked for
+    } rows[] = {
+        {1, 32767, 32767},
+        {2, limit.width / 2 + 1, limit.height / 2 + 1},
+    };
+    ASSERT_TRUE(SwayCommand(sway, "floating_maximum_size -1 x -1"));
+    for (const auto &row : rows) {
+        SCOPED_TRACE("scale " + std::to_string(row.scale) + ", " + std::to_string(row.width) +
+                     " x " + std::to_string(row.height));
+        ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale " + std::to_string(row.scale)));
+        Start(ProgramUnderTest(), kProgramTitle);
+        ResizeTitled(sway, kProgramTitle, row.width, row.height);
+        int width = 0, height = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return TitledSize(sway, kProgramTitle, &width, &height) &&
+                       width == limit.width / row.scale && height == limit.height / row.scale;
+            },
+            kTimeoutMs))
+            << width << " x " << height;
+        Pause(1500);
+        ASSERT_EQ(ExitCode(child, 0), -1) << "it ended (-2: by a signal): " << child.errText;
+
+        ResizeTitled(sway, kProgramTitle, 300, 300);
+        ExpectShows(SnapshotFrame(300 * row.scale, 300 * row.scale), 300, 300);
+        ASSERT_TRUE(StartKeyboard(keyboard, sway, {}));
+        ASSERT_TRUE(TypeKeys(keyboard, kEscape));
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+        EXPECT_EQ(child.errText, "");
+        StopChild(child);
+        StopKeyboard(keyboard);
+        ASSERT_TRUE(WaitForTitle(sway, kProgramTitle, false, kTimeoutMs));
+    }
+    // Back to sway's own: the output's size.
+    EXPECT_TRUE(SwayCommand(sway, "floating_maximum_size 0 x 0"));
 }
 
 // The buffer follows the output's scale while the program runs: every

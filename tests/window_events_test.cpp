@@ -248,6 +248,76 @@ TEST(WindowEvents, ACloseAskedWhileTheWindowOpensEndsTheNextRun)
     EXPECT_FALSE(CloseRequested());
 }
 
+// llvmpipe's largest viewport.
+constexpr int kLimit = 16384;
+
+TEST(WindowEvents, BeyondTheDrawableLimitNothingIsCalledAndBackWithinReshapesAndPaintsOnce)
+{
+    const struct {
+        const char *name;
+        int width, height;
+        bool beyond;
+    } sizes[] = {
+        {"largest X11 size", 32767, 32767, true},    {"just above", kLimit + 1, kLimit + 1, true},
+        {"too wide", kLimit + 1, 300, true},         {"too tall", 300, kLimit + 1, true},
+        {"the limit itself", kLimit, kLimit, false},
+    };
+    for (bool resizeDamages : {false, true}) {
+        for (const auto &size : sizes) {
+            SCOPED_TRACE(std::string(size.name) + (resizeDamages ? ", damage from size" : ""));
+            calls.clear();
+            NoteDrawableLimit(kLimit, kLimit);
+            BeginWindowEvents({RecordResize, RecordPaint, 300, 300, resizeDamages, RecordClose});
+            SettleWindowEvents();
+            calls.clear();
+
+            NoteSize(size.width, size.height);
+            NoteDamage();
+            SettleWindowEvents();
+            std::string reshape =
+                "reshape " + std::to_string(size.width) + " " + std::to_string(size.height);
+            EXPECT_EQ(calls, size.beyond ? Calls{} : Calls({reshape, "paint"}));
+            EXPECT_FALSE(SizeChangePending()) << "nothing to wait for";
+            calls.clear();
+
+            // Back at the size it had before: the view is set again all the
+            // same. (A display system that reports damage reports the
+            // resize's.)
+            NoteSize(300, 300);
+            if (!resizeDamages)
+                NoteDamage();
+            SettleWindowEvents();
+            EXPECT_EQ(calls, Calls({"reshape 300 300", "paint"}));
+            EndWindowEvents();
+        }
+    }
+}
+
+TEST(WindowEvents, TheDrawableLimitHoldsFromTheFirstSettleAndWhileMinimised)
+{
+    // Opened beyond it: the first reshape waits for a size within.
+    NoteDrawableLimit(kLimit, kLimit);
+    BeginSelfDamageRun(20000, 250);
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls{});
+    // Minimised, the program still hears of it; restored beyond, nothing.
+    NoteMinimised(true);
+    SettleWindowEvents();
+    NoteMinimised(false);
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 0 0"}));
+    NoteSize(400, 250);
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 0 0", "reshape 400 250", "paint"}));
+    EndWindowEvents();
+
+    // The limit was the context's: the next run has none until it notes one.
+    BeginSelfDamageRun(20000, 250);
+    SettleWindowEvents();
+    EXPECT_EQ(calls, Calls({"reshape 20000 250", "paint"}));
+    EndWindowEvents();
+}
+
 TEST(WindowEvents, EscapeClosesTheWindowAndEndsWithStatusZero)
 {
     BeginReportedDamageRun(250, 250);

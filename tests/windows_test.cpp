@@ -7,6 +7,7 @@
 // or at what was printed, never at the status alone.
 #include "tests/support/cube_picture.h"
 #include "tests/support/ending_cases.h"
+#include "tests/support/gl_limits.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/toolkit_probe.h"
@@ -65,32 +66,6 @@ std::vector<WindowsCase> EachBuildWithEachClose()
 bool FileExists(const std::string &path)
 {
     return access(path.c_str(), R_OK) == 0;
-}
-
-// Waits until the window shows exactly this picture; the number of pixels
-// that still differ otherwise (-1: never the right size).
-int WaitForPicture(Display *display, Window window, const Image &expected)
-{
-    int differing = -1;
-    WaitUntil(
-        [&] {
-            differing = PixelsDiffering(CaptureWindow(display, window), expected);
-            return differing == 0;
-        },
-        kTimeoutMs);
-    return differing;
-}
-
-std::string RunCommand(const std::string &command)
-{
-    std::string output;
-    if (FILE *pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
 }
 
 class WindowsTest : public ::testing::TestWithParam<WindowsCase>
@@ -193,7 +168,8 @@ TEST_P(WindowsTest, ShowsWhatTheSnapshotToolRendersAtStartAndAfterAResize)
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         ResizeWindow(session.x, window, size[0], size[1]);
         ASSERT_TRUE(WaitForClientSize(session.x, window, size[0], size[1], kTimeoutMs));
-        EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(size[0], size[1])), 0);
+        EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(size[0], size[1]), kTimeoutMs),
+                  0);
     }
     EXPECT_TRUE(ProgramRuns());
 }
@@ -214,7 +190,7 @@ TEST_P(WindowsTest, At192DpiOpensA500x500ClientWithTheFullSizeFrame)
     EXPECT_GT(client.y, 200);
     EXPECT_LT(client.x, 230);
     EXPECT_LT(client.y, 280);
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(500, 500)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(500, 500), kTimeoutMs), 0);
 }
 
 TEST_P(WindowsTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
@@ -270,6 +246,31 @@ TEST_P(WindowsTest, UsesNoProcessorTimeWhileIdle)
     EXPECT_TRUE(ProgramRuns());
 }
 
+// Another client, or a window manager that ignores hints, makes the window
+// X11's largest size: Windows keeps the client area within its largest
+// tracking size, which the program sets to what the GL can draw. It
+// survives, and back at 300 x 300 shows the snapshot's picture.
+TEST_P(WindowsTest, AWindowMadeTheLargestX11SizeStaysWithinTheGlLimitAndSurvives)
+{
+    ViewportLimit limit = LargestViewport();
+    ASSERT_GT(limit.width, 0);
+    StartSession();
+    OpenHalvenor();
+    WaitForCubePicture(session.x, window, kTimeoutMs);
+    ResizeWindow(session.x, window, 32767, 32767);
+    Pause(2000);
+    ASSERT_TRUE(ProgramRuns()) << program.errText;
+    Geometry client = ClientGeometry(session.x, Win32ClientArea(session.x, window));
+    EXPECT_LE(client.width, limit.width);
+    EXPECT_LE(client.height, limit.height);
+
+    ResizeWindow(session.x, window, 300, 300);
+    ASSERT_TRUE(WaitForClientSize(session.x, window, 300, 300, kTimeoutMs));
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(300, 300), kTimeoutMs), 0);
+    PressKeyWith(session.x, window, XK_Escape, {});
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 0) << program.errText;
+}
+
 // Where the GL offers only double-buffered formats, the toolkit takes one
 // and presents with SwapBuffers: the picture is the same.
 TEST_P(WindowsTest, WithOnlyDoubleBufferedFormatsShowsTheSamePicture)
@@ -289,10 +290,10 @@ TEST_P(WindowsTest, WithOnlyDoubleBufferedFormatsShowsTheSamePicture)
     program = StartWineChild(session, BuildFile("app/halvenor.exe"), {}, {preload});
     window = WaitForWindow(session.x, "Halvenor", kTimeoutMs);
     ASSERT_NE(window, 0u) << program.errText;
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(250, 250)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(250, 250), kTimeoutMs), 0);
     ResizeWindow(session.x, window, 400, 300);
     ASSERT_TRUE(WaitForClientSize(session.x, window, 400, 300, kTimeoutMs));
-    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(400, 300)), 0);
+    EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(400, 300), kTimeoutMs), 0);
 }
 
 TEST_P(WindowsTest, WithoutGlxShowsTheErrorBoxAndEndsWithStatusOne)
@@ -304,7 +305,11 @@ TEST_P(WindowsTest, WithoutGlxShowsTheErrorBoxAndEndsWithStatusOne)
     PressKeyWith(session.x, window, XK_Return, {});
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
     EXPECT_FALSE(WindowWithTitleExists(session.x, "Error"));
-    EXPECT_NE(program.errText, "") << "nothing said on standard error";
+    EXPECT_EQ(program.errText.rfind("Halvenor: cannot open the window: the display offers no "
+                                    "OpenGL surface",
+                                    0),
+              0u)
+        << program.errText;
     EXPECT_EQ(program.errText.find('\n'), program.errText.size() - 1)
         << "not one line: " << program.errText;
 }

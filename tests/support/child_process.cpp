@@ -166,3 +166,22 @@ long CpuTicks(pid_t pid)
     }
     return utime + stime;
 }
+
+std::set<std::string> MappedLibraries(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> libraries;
+    for (std::string line; std::getline(maps, line);) {
+        size_t slash = line.rfind('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            libraries.insert(line.substr(slash + 1));
+    }
+    return libraries;
+}
+
+bool HasLibrary(const std::set<std::string> &libraries, const char *prefix)
+{
+    return std::any_of(libraries.begin(), libraries.end(), [prefix](const std::string &library) {
+        return library.rfind(prefix, 0) == 0;
+    });
+}

@@ -1,6 +1,7 @@
 // Starting a program under test and following what it prints.
 #pragma once
 
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -42,3 +43,8 @@ void StopChild(Child &child);
 
 // CPU time that a process has used, in clock ticks (user + system).
 long CpuTicks(pid_t pid);
+
+// The names of the shared objects a process has mapped, and whether one of
+// them begins with prefix.
+std::set<std::string> MappedLibraries(pid_t pid);
+bool HasLibrary(const std::set<std::string> &libraries, const char *prefix);

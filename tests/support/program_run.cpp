@@ -1,9 +1,11 @@
 #include "tests/support/program_run.h"
+
 #include "tests/support/cube_picture.h"
 #include "tests/support/waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
@@ -47,6 +49,18 @@ Image WaitForCubePicture(Display *display, Window window, int timeoutMs)
     return image;
 }
 
+int WaitForPicture(Display *display, Window window, const Image &expected, int timeoutMs)
+{
+    int differing = -1;
+    WaitUntil(
+        [&] {
+            differing = PixelsDiffering(CaptureWindow(display, window), expected);
+            return differing == 0;
+        },
+        timeoutMs);
+    return differing;
+}
+
 bool WaitForClientSize(Display *display, Window window, int width, int height, int timeoutMs)
 {
     return WaitUntil(
@@ -83,4 +97,16 @@ void ExpectBurstOutcome(const std::vector<std::string> &lines, const std::string
         }
     }
     EXPECT_LE(paints, reshapes);
+}
+
+std::string RunCommand(const std::string &command)
+{
+    std::string output;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
 }

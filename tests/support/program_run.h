@@ -18,6 +18,10 @@ int ExitCode(Child &child, int timeoutMs);
 // the last capture after timeoutMs.
 Image WaitForCubePicture(Display *display, Window window, int timeoutMs);
 
+// Waits until the window shows exactly this picture; the number of pixels
+// that still differ after timeoutMs (-1: never the right size).
+int WaitForPicture(Display *display, Window window, const Image &expected, int timeoutMs);
+
 // Waits until the client area has this size.
 bool WaitForClientSize(Display *display, Window window, int width, int height, int timeoutMs);
 
@@ -28,3 +32,6 @@ long ResidentKiB(int pid);
 // final size's reshape followed by one paint, never the same size twice in a
 // row, and never more paints than reshapes.
 void ExpectBurstOutcome(const std::vector<std::string> &lines, const std::string &finalReshape);
+
+// What a shell command prints on standard output.
+std::string RunCommand(const std::string &command);

@@ -1,12 +1,18 @@
 #include "tests/support/wayland_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/waiting.h"
+
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +120,35 @@ void ResizeTitled(const Compositor &compositor, const std::string &title, int wi
                                 std::to_string(height) + ", move position 0 0");
 }
 
+// The first node of the tree (tiled or floating) with this name, or null.
+static const nlohmann::json *FindNamed(const nlohmann::json &node, const std::string &name)
+{
+    auto named = node.find("name");
+    if (named != node.end() && named->is_string() && *named == name)
+        return &node;
+    for (const char *key : {"nodes", "floating_nodes"}) {
+        auto children = node.find(key);
+        if (children == node.end() || !children->is_array())
+            continue;
+        for (const nlohmann::json &child : *children)
+            if (const nlohmann::json *found = FindNamed(child, name))
+                return found;
+    }
+    return nullptr;
+}
+
+bool TitledSize(const Compositor &compositor, const std::string &title, int *width, int *height)
+{
+    nlohmann::json tree = nlohmann::json::parse(SwayQuery(compositor, "get_tree"), nullptr, false);
+    const nlohmann::json *window = tree.is_discarded() ? nullptr : FindNamed(tree, title);
+    if (!window || !window->contains("rect"))
+        return false;
+    const nlohmann::json &rect = window->at("rect");
+    *width = rect.value("width", 0);
+    *height = rect.value("height", 0);
+    return true;
+}
+
 void CloseTitled(const Compositor &compositor, const std::string &title)
 {
     SwayCommand(compositor, Criteria(title) + "kill");
@@ -147,6 +182,76 @@ Image CaptureCorner(const Compositor &compositor, int width, int height)
     if (!RunTool(compositor, {GRIM, "-t", "ppm", "-g", region, "-"}, &ppm))
         return Image();
     return ParsePpm(ppm);
+}
+
+Image WestonScreenshot(const Compositor &compositor)
+{
+    // weston-screenshooter writes its PNG, named by the time, into the
+    // folder it runs in.
+    char folder[] = "/tmp/halvenor-screenshot.XXXXXX";
+    Image image;
+    if (!mkdtemp(folder))
+        return image;
+    RunTool(compositor,
+            {"/bin/sh", "-c", std::string("cd ") + folder + " && exec " + WESTON_SCREENSHOOTER},
+            nullptr);
+    if (DIR *listing = opendir(folder)) {
+        while (dirent *entry = readdir(listing)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::string path = std::string(folder) + "/" + entry->d_name;
+            ReadPng(path, &image);
+            unlink(path.c_str());
+        }
+        closedir(listing);
+    }
+    rmdir(folder);
+    return image;
+}
+
+bool FindPicture(const Image &screen, const Image &picture, int *foundX, int *foundY)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        return false;
+    const size_t row = static_cast<size_t>(picture.width) * 3;
+    for (int y = 0; y + picture.height <= screen.height; ++y)
+        for (int x = 0; x + picture.width <= screen.width; ++x) {
+            int matching = 0;
+            while (
+                matching < picture.height &&
+                std::memcmp(&screen.rgb[(static_cast<size_t>(y + matching) * screen.width + x) * 3],
+                            &picture.rgb[static_cast<size_t>(matching) * row], row) == 0)
+                ++matching;
+            if (matching == picture.height) {
+                if (foundX)
+                    *foundX = x;
+                if (foundY)
+                    *foundY = y;
+                return true;
+            }
+        }
+    return false;
+}
+
+FILE *OpenCommandPipe(const std::string &path, int timeoutMs)
+{
+    if (mkfifo(path.c_str(), 0600) != 0)
+        return nullptr;
+    // Opening it for writing fails until the reader has it open.
+    int end = -1;
+    WaitUntil(
+        [&] {
+            end = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return end >= 0;
+        },
+        timeoutMs);
+    if (end < 0)
+        return nullptr;
+    fcntl(end, F_SETFL, 0);
+    FILE *pipe = fdopen(end, "w");
+    if (pipe)
+        std::setvbuf(pipe, nullptr, _IOLBF, 0);
+    return pipe;
 }
 
 static bool SeatHasKeyboard(const Compositor &compositor)

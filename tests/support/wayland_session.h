@@ -5,6 +5,7 @@
 
 #include "tests/support/image.h"
 
+#include <cstdio>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -19,7 +20,8 @@ struct Compositor {
 
 // The sway that the CTest fixture started (HALVENOR_WAYLAND_STATE).
 bool SharedCompositor(Compositor &compositor);
-// A compositor of the test's own, "sway" or "weston", and its end.
+// A compositor of the test's own, of a kind that wayland_compositor.sh
+// starts ("sway", "weston", "weston-desktop", ...), and its end.
 bool StartCompositor(Compositor &compositor, const char *kind);
 void StopCompositor(Compositor &compositor);
 
@@ -40,12 +42,26 @@ bool WaitForTitle(const Compositor &compositor, const std::string &title, bool p
 // Resizes the window with this title, then puts it back at the top-left
 // corner (sway keeps a floating window's centre).
 void ResizeTitled(const Compositor &compositor, const std::string &title, int width, int height);
+// The size sway gives the window with this title, in logical units; false
+// when no such window is there.
+bool TitledSize(const Compositor &compositor, const std::string &title, int *width, int *height);
 // Asks the window to close, as its close box would.
 void CloseTitled(const Compositor &compositor, const std::string &title);
 
 // What the output shows from its top-left corner over width x height
 // (in the compositor's logical units), at the output's scale.
 Image CaptureCorner(const Compositor &compositor, int width, int height);
+// What weston's output shows, the whole of it (weston-desktop only, which
+// lets any client take screenshots).
+Image WestonScreenshot(const Compositor &compositor);
+// Whether the picture shows somewhere in the screen, pixel for pixel, and
+// where its top-left corner is (the topmost, then leftmost, place).
+bool FindPicture(const Image &screen, const Image &picture, int *x = nullptr, int *y = nullptr);
+
+// The writing end of a named pipe that a program under test (or a fixture
+// in it) reads commands from, line by line, once that has opened it; null
+// after timeoutMs. The pipe is made here.
+FILE *OpenCommandPipe(const std::string &path, int timeoutMs);
 
 // One virtual keyboard for the life of a program under test. wtype types what
 // it reads from standard input, 100 characters at a time, and holds the

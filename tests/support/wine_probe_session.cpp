@@ -119,18 +119,7 @@ class WineProbeSession : public ProbeSession
     bool WindowShown() override { return WindowIsViewable(wine.x, window); }
 
   private:
-    // Wine draws in a child of its window: the Win32 client area, which
-    // keeps the size Windows allows when the window manager asks for less.
-    Window ClientArea()
-    {
-        Window root = 0, parent = 0, *children = nullptr, drawn = window;
-        unsigned count = 0;
-        if (XQueryTree(wine.x, window, &root, &parent, &children, &count) && count > 0)
-            drawn = children[0];
-        if (children)
-            XFree(children);
-        return drawn;
-    }
+    Window ClientArea() { return Win32ClientArea(wine.x, window); }
 
     std::string probePath;
     WineSession wine;

@@ -255,3 +255,14 @@ bool WindowWithTitleExists(Display *display, const char *title)
 {
     return WaitForWindow(display, title, 1) != 0;
 }
+
+Window Win32ClientArea(Display *display, Window window)
+{
+    Window root = 0, parent = 0, *children = nullptr, drawn = window;
+    unsigned count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && count > 0)
+        drawn = children[0];
+    if (children)
+        XFree(children);
+    return drawn;
+}

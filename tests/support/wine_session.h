@@ -48,5 +48,10 @@ void ActivateWindow(Display *display, Window window);
 // every key released again even when the program ends on the press.
 void PressKeyWith(Display *display, Window window, unsigned long keysym,
                   const std::vector<unsigned long> &modifiers);
+// The X window Wine draws a Win32 window's client area in: a child of the
+// one the window manager frames, which keeps the size Windows allows when
+// the manager (or another client) asks for another. The window itself when
+// it has no child.
+Window Win32ClientArea(Display *display, Window window);
 // Whether a window with this title is still mapped.
 bool WindowWithTitleExists(Display *display, const char *title);

@@ -10,3 +10,13 @@ void SetInitialContextState(void);
 // request: a display may hand out a double-buffered surface for a
 // single-buffered request.
 bool ContextIsDoubleBuffered(void);
+
+// The largest client size in pixels that the current context can draw: its
+// largest viewport, within the largest drawable of the display system
+// (platformWidth x platformHeight). Beyond the viewport the picture cannot
+// be drawn right, and beyond the display system's drawable the rasteriser's
+// present fails.
+struct DrawableLimit {
+    int width, height;
+};
+DrawableLimit ReadDrawableLimit(int platformWidth, int platformHeight);

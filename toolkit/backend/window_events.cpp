@@ -16,6 +16,8 @@ struct WindowEventsState {
 };
 
 static WindowEventsState state;
+// The context's, not the run's: it outlives BeginWindowEvents. 0 for none.
+static int limitWidth, limitHeight;
 
 void BeginWindowEvents(const WindowEventsSetup &setup)
 {
@@ -35,6 +37,20 @@ void NoteSize(int width, int height)
 {
     state.notedWidth = width;
     state.notedHeight = height;
+}
+
+void NoteDrawableLimit(int width, int height)
+{
+    limitWidth = width > 0 ? width : 0;
+    limitHeight = height > 0 ? height : 0;
+}
+
+// Whether the noted size is one the context cannot draw (0 x 0 while
+// minimised always can).
+static bool BeyondDrawableLimit(void)
+{
+    return !state.minimised && ((limitWidth > 0 && state.notedWidth > limitWidth) ||
+                                (limitHeight > 0 && state.notedHeight > limitHeight));
 }
 
 void NoteMinimised(bool minimised)
@@ -76,7 +92,7 @@ bool CloseRequested(void)
 
 bool SizeChangePending(void)
 {
-    return !state.minimised &&
+    return !state.minimised && !BeyondDrawableLimit() &&
            (state.notedWidth != state.deliveredWidth || state.notedHeight != state.deliveredHeight);
 }
 
@@ -116,6 +132,13 @@ void SettleWindowEvents(void)
 {
     if (!state.running || state.closeRequested)
         return;
+    // The handlers wait, and damage stays owed. The size that comes back
+    // within the limit is reshaped even if it is the one delivered before,
+    // so the program's view and the drawable agree again.
+    if (BeyondDrawableLimit()) {
+        state.deliveredWidth = state.deliveredHeight = -1;
+        return;
+    }
     DeliverSize();
     if (state.damaged && !state.minimised) {
         state.damaged = false;
@@ -127,4 +150,5 @@ void SettleWindowEvents(void)
 void EndWindowEvents(void)
 {
     state = {};
+    limitWidth = limitHeight = 0;
 }

@@ -5,7 +5,10 @@
 //   minimised;
 // - the display handler once per settle at most, when the window has been
 //   damaged since it last painted and is not minimised;
-// - nothing before the first settle, and nothing after the loop ends.
+// - nothing before the first settle, and nothing after the loop ends;
+// - neither while the client size is beyond the largest the context can
+//   draw (NoteDrawableLimit): once it is back within, one reshape and one
+//   paint.
 //
 // A backend settles whenever it has handled every event that waits, so that
 // a burst of changes gives one reshape per distinct size and a single paint.
@@ -36,6 +39,14 @@ void BeginWindowEvents(const WindowEventsSetup &setup);
 
 // The client size the display system reports now, in pixels.
 void NoteSize(int width, int height);
+// The largest client size, in pixels, that the context can draw, read once
+// it exists: the backend keeps the window within it where the display
+// system lets it, and a size that arrives beyond it anyway (no window
+// manager, one that ignores the hints, another client resizing the window)
+// is neither reshaped to nor painted, since the rasteriser cannot take it.
+// It belongs to the context: noted when the window opens, kept by
+// BeginWindowEvents, forgotten by EndWindowEvents. No limit until noted.
+void NoteDrawableLimit(int width, int height);
 // Whether the window is minimised now. Display systems without that state
 // (xdg-shell) never note it. A restore paints, unless the window was hidden
 // meanwhile: then the damage that comes when it is shown again does.
@@ -55,7 +66,8 @@ void NoteCloseRequest(void);
 // between two runs (while the window opens) ends the next run.
 bool CloseRequested(void);
 // Whether the noted size has not reached the resize handler yet, so a burst
-// of size changes may still be arriving.
+// of size changes may still be arriving. (Not while minimised or beyond the
+// drawable limit: that size is not delivered.)
 bool SizeChangePending(void);
 // Whether the window is minimised, as last noted.
 bool Minimised(void);

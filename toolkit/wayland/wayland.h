@@ -54,6 +54,22 @@ struct WaylandWindow {
     int scale120;                    // fractional scale in 120ths; 0 when not offered
     int bufferScale;                 // what the surface has been told
     int bufferWidth, bufferHeight;   // the size the next frame has, in pixels
+    // The largest buffer the context can draw, in pixels (0 until it
+    // exists), and the largest logical size the compositor has been told.
+    int limitWidth, limitHeight;
+    int maxLogicalWidth, maxLogicalHeight;
+
+    // Whether the latest configure has the window maximised or fullscreen,
+    // and the size it had last while neither: what a configure that leaves
+    // the size to the window brings back.
+    bool configureConstrained;
+    int floatingWidth, floatingHeight;
+
+    // Whether a frame has been shown since the shell roles were made, and
+    // whether the window must be painted again once roles made anew have
+    // their first configure.
+    bool framePresented;
+    bool repaintOwed;
 };
 
 extern WaylandWindow wayland;
@@ -63,12 +79,23 @@ void CloseWaylandWindow(void);
 bool PresentWaylandFrame(void);
 // Acts on the latest configure: acknowledges it, takes its size.
 void ApplyConfigure(void);
+// The size a configure gives the window: where it leaves a side to the
+// window (0), the floating size, as xdg-shell asks of a window restored from
+// maximised or fullscreen; a size given while floating becomes the floating
+// size.
+void ChooseConfigureSize(int *width, int *height);
 // Commits the surface once a configure has been acknowledged with no frame
 // after it, so that the compositor sees the acknowledgement applied.
 void CommitOwedConfigure(void);
-// The buffer size from the logical size and the scale; resizes the EGL
+// The buffer size from the logical size and the scale, the logical size
+// kept within what the context can draw at that scale; resizes the EGL
 // window, which the next frame then has.
 void UpdateBufferSize(void);
+
+// Where the compositor has asked for decorations drawn by the window, gives
+// the shell roles to libdecor, unmapping a window already shown; the next
+// configure maps it again (repaintOwed).
+void FollowDecorationAnswer(void);
 
 // wayland_loop.cpp
 void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display);
@@ -95,10 +122,20 @@ void ReleaseKeyboard(void);
 // wayland_decorations.cpp: the frame's title bar and borders, by the
 // compositor (xdg-decoration) or by libdecor where it draws none.
 // Gives the surface its shell roles through libdecor; false when the
-// compositor draws decorations itself or libdecor is not installed.
+// compositor offers to draw decorations itself (and has not said it leaves
+// them to the window) or libdecor is not installed.
 bool DecorateWithLibdecor(const char *title);
-// Asks the compositor to draw the decorations of the xdg toplevel.
+// Asks the compositor to draw the decorations of the xdg toplevel, and
+// follows its answer, then and later.
 void RequestServerDecorations(void);
+// Tells libdecor's frame the largest content size, in logical units; false
+// when libdecor holds no frame.
+bool LimitDecoratedSize(int width, int height);
+// Whether the compositor has answered, since last asked, that the window is
+// to draw its decorations itself, and libdecor can: once per answer.
+bool ClientDecorationsAsked(void);
+// The xdg-decoration object alone, before the roles it belongs to go.
+void ReleaseServerDecoration(void);
 void ReleaseDecorations(void);
 
 // The backend's table, for the module's export.

@@ -16,15 +16,40 @@
 #include <unistd.h>
 
 static zxdg_toplevel_decoration_v1 *serverDecoration;
+// The compositor's latest answer leaves the decorations to the window
+// (sway's "border csd", cage), and whether the loop has yet to act on it.
+static bool clientSide, clientSideNew;
+// libdecor was loaded but could not decorate: no second try.
+static bool libdecorRefused;
+
+// Comes after the mode asked for, and again whenever the compositor changes
+// its mind.
+static void TakeDecorationMode(void *, zxdg_toplevel_decoration_v1 *, uint32_t mode)
+{
+    bool wasClientSide = clientSide;
+    clientSide = mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+    clientSideNew = clientSideNew || (clientSide && !wasClientSide);
+}
+
+static const zxdg_toplevel_decoration_v1_listener serverDecorationListener = {TakeDecorationMode};
 
 void RequestServerDecorations(void)
 {
     if (!wayland.decorationManager)
         return;
+    clientSide = clientSideNew = false;
     serverDecoration = zxdg_decoration_manager_v1_get_toplevel_decoration(wayland.decorationManager,
                                                                           wayland.toplevel);
+    zxdg_toplevel_decoration_v1_add_listener(serverDecoration, &serverDecorationListener, nullptr);
     zxdg_toplevel_decoration_v1_set_mode(serverDecoration,
                                          ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+}
+
+void ReleaseServerDecoration(void)
+{
+    if (serverDecoration)
+        zxdg_toplevel_decoration_v1_destroy(serverDecoration);
+    serverDecoration = nullptr;
 }
 
 // The part of libdecor the window uses, looked up in the library once
@@ -37,9 +62,11 @@ struct Libdecor {
     decltype(&libdecor_frame_unref) releaseFrame;
     decltype(&libdecor_frame_set_title) setTitle;
     decltype(&libdecor_frame_set_app_id) setAppId;
+    decltype(&libdecor_frame_set_max_content_size) setMaxContentSize;
     decltype(&libdecor_frame_map) map;
     decltype(&libdecor_frame_commit) commit;
     decltype(&libdecor_configuration_get_content_size) contentSize;
+    decltype(&libdecor_configuration_get_window_state) windowState;
     decltype(&libdecor_state_new) newState;
     decltype(&libdecor_state_free) freeState;
 };
@@ -60,9 +87,11 @@ static bool LoadLibdecor(void)
         LookUp(decor.library, "libdecor_frame_unref", &decor.releaseFrame) &&
         LookUp(decor.library, "libdecor_frame_set_title", &decor.setTitle) &&
         LookUp(decor.library, "libdecor_frame_set_app_id", &decor.setAppId) &&
+        LookUp(decor.library, "libdecor_frame_set_max_content_size", &decor.setMaxContentSize) &&
         LookUp(decor.library, "libdecor_frame_map", &decor.map) &&
         LookUp(decor.library, "libdecor_frame_commit", &decor.commit) &&
         LookUp(decor.library, "libdecor_configuration_get_content_size", &decor.contentSize) &&
+        LookUp(decor.library, "libdecor_configuration_get_window_state", &decor.windowState) &&
         LookUp(decor.library, "libdecor_state_new", &decor.newState) &&
         LookUp(decor.library, "libdecor_state_free", &decor.freeState))
         return true;
@@ -87,11 +116,14 @@ static libdecor_interface contextInterface;
 // the loop then takes the size like any other configure's.
 static void Configure(libdecor_frame *configured, libdecor_configuration *configuration, void *)
 {
+    libdecor_window_state windowState = LIBDECOR_WINDOW_STATE_NONE;
+    decor.windowState(configuration, &windowState);
+    wayland.configureConstrained =
+        (windowState & (LIBDECOR_WINDOW_STATE_MAXIMIZED | LIBDECOR_WINDOW_STATE_FULLSCREEN)) != 0;
     int width = 0, height = 0;
-    if (!decor.contentSize(configuration, configured, &width, &height)) {
-        width = wayland.logicalWidth;
-        height = wayland.logicalHeight;
-    }
+    if (!decor.contentSize(configuration, configured, &width, &height))
+        width = height = 0;
+    ChooseConfigureSize(&width, &height);
     libdecor_state *state = decor.newState(width, height);
     decor.commit(configured, state, configuration);
     decor.freeState(state);
@@ -119,9 +151,16 @@ static void DismissPopup(libdecor_frame *, const char *, void *)
 
 static libdecor_frame_interface frameInterface;
 
+bool ClientDecorationsAsked(void)
+{
+    bool asked = clientSideNew && clientSide;
+    clientSideNew = false;
+    return asked && !frame && !libdecorRefused && (decor.library || LoadLibdecor());
+}
+
 bool DecorateWithLibdecor(const char *title)
 {
-    if (wayland.decorationManager || !LoadLibdecor())
+    if ((wayland.decorationManager && !clientSide) || (!decor.library && !LoadLibdecor()))
         return false;
     // (The interfaces' reserved members stay null.)
     contextInterface.error = ReportLibdecorError;
@@ -134,6 +173,7 @@ bool DecorateWithLibdecor(const char *title)
         frame = decor.decorate(decorContext, wayland.surface, &frameInterface, nullptr);
     if (!frame) {
         ReleaseDecorations();
+        libdecorRefused = true;
         return false;
     }
     decor.setTitle(frame, title);
@@ -142,11 +182,18 @@ bool DecorateWithLibdecor(const char *title)
     return true;
 }
 
+bool LimitDecoratedSize(int width, int height)
+{
+    if (!frame)
+        return false;
+    decor.setMaxContentSize(frame, width, height);
+    return true;
+}
+
 void ReleaseDecorations(void)
 {
-    if (serverDecoration)
-        zxdg_toplevel_decoration_v1_destroy(serverDecoration);
-    serverDecoration = nullptr;
+    ReleaseServerDecoration();
+    clientSide = clientSideNew = false;
     if (frame)
         decor.releaseFrame(frame);
     frame = nullptr;

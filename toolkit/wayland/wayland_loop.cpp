@@ -86,8 +86,13 @@ static void WaitForEvents(void)
 // What the dispatched events left for the policy.
 static void NoteWindowEvents(void)
 {
+    FollowDecorationAnswer();
     ApplyConfigure();
     NoteSize(wayland.bufferWidth, wayland.bufferHeight);
+    if (wayland.repaintOwed && wayland.configured) {
+        wayland.repaintOwed = false;
+        NoteDamage();
+    }
 }
 
 void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display)

@@ -18,6 +18,7 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,11 +78,24 @@ static void ConfigureSurface(void *, xdg_surface *, uint32_t serial)
 
 static const xdg_surface_listener xdgSurfaceListener = {ConfigureSurface};
 
+// Whether the states list maximised or fullscreen: the compositor's size then
+// is no size of the window's own.
+static bool Constrained(wl_array *states)
+{
+    const uint32_t *state = static_cast<const uint32_t *>(states->data);
+    for (size_t i = 0; i < states->size / sizeof *state; ++i)
+        if (state[i] == XDG_TOPLEVEL_STATE_MAXIMIZED || state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN)
+            return true;
+    return false;
+}
+
 // The size comes with the states; xdg_surface.configure then ends the set.
-static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t height, wl_array *)
+static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t height,
+                              wl_array *states)
 {
     wayland.configureWidth = width;
     wayland.configureHeight = height;
+    wayland.configureConstrained = Constrained(states);
 }
 
 static void CloseToplevel(void *, xdg_toplevel *)
@@ -109,8 +123,65 @@ static void CreateToplevel(const char *title)
     wl_surface_commit(wayland.surface);
 }
 
+// The largest logical size whose buffer, at the scale in use, is at most
+// limit pixels.
+static int LargestLogicalSize(int limit)
+{
+    if (wayland.scale120 > 0) {
+        // (Rounded as the buffer size is; wide, as a scale below 1 grows it.)
+        long long largest = (static_cast<long long>(limit) * 120 + 59) / wayland.scale120;
+        return static_cast<int>(std::min<long long>(largest, INT_MAX));
+    }
+    return limit / wayland.scale;
+}
+
+// Keeps the window within what the context can draw at the scale in use,
+// whatever the compositor asked; and tells it that largest size, so that it
+// asks for no larger. (Like the size, it takes effect with the next commit.)
+static void KeepWithinDrawableLimit(void)
+{
+    if (wayland.limitWidth <= 0 || wayland.limitHeight <= 0)
+        return;
+    int maxWidth = LargestLogicalSize(wayland.limitWidth);
+    int maxHeight = LargestLogicalSize(wayland.limitHeight);
+    wayland.logicalWidth = std::min(wayland.logicalWidth, maxWidth);
+    wayland.logicalHeight = std::min(wayland.logicalHeight, maxHeight);
+    if (maxWidth == wayland.maxLogicalWidth && maxHeight == wayland.maxLogicalHeight)
+        return;
+    wayland.maxLogicalWidth = maxWidth;
+    wayland.maxLogicalHeight = maxHeight;
+    if (!LimitDecoratedSize(maxWidth, maxHeight) && wayland.toplevel)
+        xdg_toplevel_set_max_size(wayland.toplevel, maxWidth, maxHeight);
+}
+
+void FollowDecorationAnswer(void)
+{
+    if (!wayland.toplevel || !ClientDecorationsAsked())
+        return;
+    ReleaseServerDecoration();
+    // New roles need a surface without a buffer.
+    if (wayland.framePresented) {
+        wl_surface_attach(wayland.surface, nullptr, 0, 0);
+        wl_surface_commit(wayland.surface);
+    }
+    xdg_toplevel_destroy(wayland.toplevel);
+    xdg_surface_destroy(wayland.xdgSurface);
+    wayland.toplevel = nullptr;
+    wayland.xdgSurface = nullptr;
+    wayland.configured = wayland.configurePending = wayland.commitOwed = false;
+    wayland.configureSerial = 0;
+    wayland.framePresented = false;
+    wayland.repaintOwed = true;
+    if (!DecorateWithLibdecor(wayland.title))
+        CreateToplevel(wayland.title);
+    // The new roles are told the largest size afresh.
+    wayland.maxLogicalWidth = wayland.maxLogicalHeight = 0;
+    KeepWithinDrawableLimit();
+}
+
 void UpdateBufferSize(void)
 {
+    KeepWithinDrawableLimit();
     if (wayland.scale120 > 0) {
         // Rounded half away from zero, as wp_fractional_scale_v1 asks.
         wayland.bufferWidth = (wayland.logicalWidth * wayland.scale120 + 60) / 120;
@@ -133,12 +204,22 @@ void ApplyConfigure(void)
         xdg_surface_ack_configure(wayland.xdgSurface, wayland.configureSerial);
     wayland.configureSerial = 0;
     wayland.commitOwed = true;
-    // Zero leaves the size to the window: it keeps the one it has.
-    if (wayland.configureWidth > 0)
-        wayland.logicalWidth = wayland.configureWidth;
-    if (wayland.configureHeight > 0)
-        wayland.logicalHeight = wayland.configureHeight;
+    ChooseConfigureSize(&wayland.configureWidth, &wayland.configureHeight);
+    wayland.logicalWidth = wayland.configureWidth;
+    wayland.logicalHeight = wayland.configureHeight;
     UpdateBufferSize();
+}
+
+void ChooseConfigureSize(int *width, int *height)
+{
+    if (*width <= 0)
+        *width = wayland.floatingWidth;
+    if (*height <= 0)
+        *height = wayland.floatingHeight;
+    if (!wayland.configureConstrained) {
+        wayland.floatingWidth = *width;
+        wayland.floatingHeight = *height;
+    }
 }
 
 void CommitOwedConfigure(void)
@@ -149,11 +230,13 @@ void CommitOwedConfigure(void)
     wayland.commitOwed = false;
 }
 
-// Releases whatever was made so far, then says why the window cannot open.
+// Releases whatever was made so far, then says why the window cannot open;
+// the title is kept apart first, since the release clears the state.
 static bool GiveUp(const char *what, const char *why, const char *advice, FailureShown shown)
 {
+    const char *title = wayland.title;
     CloseWaylandWindow();
-    return ReportOpenFailure(wayland.title, what, why, advice, shown);
+    return ReportOpenFailure(title, what, why, advice, shown);
 }
 
 // libwayland writes its own lines about a protocol error before the call
@@ -223,6 +306,13 @@ static bool MakeContextCurrent(void)
     return true;
 }
 
+static void WaitForConfigure(void)
+{
+    while (!wayland.configured)
+        if (wl_display_dispatch(wayland.display) < 0)
+            ReportConnectionEnd();
+}
+
 static bool OpenWaylandWindow(const WindowRequest &request)
 {
     wayland = {};
@@ -233,8 +323,8 @@ static bool OpenWaylandWindow(const WindowRequest &request)
         return false;
 
     // Wayland places windows itself: only the size is the program's.
-    wayland.logicalWidth = request.width;
-    wayland.logicalHeight = request.height;
+    wayland.logicalWidth = wayland.floatingWidth = request.width;
+    wayland.logicalHeight = wayland.floatingHeight = request.height;
     wayland.surface = wl_compositor_create_surface(wayland.compositor);
     WatchSurfaceScale();
     if (!DecorateWithLibdecor(request.title))
@@ -242,9 +332,11 @@ static bool OpenWaylandWindow(const WindowRequest &request)
     // The first configure is on its way while EGL loads the driver.
     if (!CreateContext(request.displayMode))
         return false;
-    while (!wayland.configured)
-        if (wl_display_dispatch(wayland.display) < 0)
-            ReportConnectionEnd();
+    WaitForConfigure();
+    // A compositor that leaves the decorations to the window says so with
+    // the first configure: libdecor's roles then come before any frame.
+    FollowDecorationAnswer();
+    WaitForConfigure();
 
     // The outputs have told their scales by now; the surface will say
     // which it is on only once it shows.
@@ -255,6 +347,13 @@ static bool OpenWaylandWindow(const WindowRequest &request)
 
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
+    // Wayland sets no largest surface of its own: the GL's counts. The
+    // first configure came before it was known.
+    DrawableLimit limit = ReadDrawableLimit(INT_MAX, INT_MAX);
+    wayland.limitWidth = limit.width;
+    wayland.limitHeight = limit.height;
+    NoteDrawableLimit(limit.width, limit.height);
+    UpdateBufferSize();
     return true;
 }
 
@@ -316,12 +415,17 @@ bool PresentWaylandFrame(void)
 {
     if (!wayland.display)
         return false;
+    // Roles made anew take no buffer before their first configure; the
+    // window is painted again once it has come (repaintOwed).
+    if (!wayland.configured)
+        return true;
     ApplyBufferScale();
     if (presentBySwap)
         eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
     else
         glFinish();
     wayland.commitOwed = false;
+    wayland.framePresented = true;
     return true;
 }
 

@@ -73,9 +73,14 @@ EM_JS(void, WatchPage, (), {
         };
     };
     watchRatio();
+    // A hidden page lays nothing out, so a size given meanwhile reaches the
+    // observer only after the page is shown: it is read at once instead, for
+    // one reshape with it, not one with the old size first.
     page.onVisibility = function()
     {
         page.hidden = document.hidden;
+        if (!page.hidden)
+            measure();
         wake();
     };
     page.onKey = function(event)
@@ -172,7 +177,7 @@ void RunWebMainLoop(ResizeHandler resize, DisplayHandler display)
     int width = 0, height = 0;
     WebBufferSize(&width, &height);
     // A new buffer size clears the canvas, so it always needs a paint.
-    BeginWindowEvents({resize, display, width, height, true, true, CloseWebWindow});
+    BeginWindowEvents({resize, display, width, height, true, CloseWebWindow});
     WatchPage();
     for (;;) {
         NoteRecords(TakePageRecords());

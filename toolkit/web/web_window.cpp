@@ -4,14 +4,13 @@
 // the loop hands control back to it.
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/web/gl/web_gl.h"
 #include "toolkit/web/web.h"
 
-#include <GL/gl.h>
-
 #include <emscripten.h>
 
-static bool open;
+static bool windowOpen;
 
 // The page says when the program ends, and with which status, as a
 // terminal would; emscripten calls Module.onExit with main's status.
@@ -139,18 +138,19 @@ static bool OpenWebWindow(const WindowRequest &request)
                                  "browser's settings, or open the page in another browser.",
                                  LINE_AND_BOX);
     }
-    open = true;
-    // The frame grows no larger than the GL can draw.
-    GLint largest[2] = {};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    LimitWebFrame(largest[0], largest[1]);
+    windowOpen = true;
+    // The frame grows no larger than the GL can draw, within the largest
+    // frame the layer can hold.
+    DrawableLimit limit = ReadDrawableLimit(LargestGlFrame(), LargestGlFrame());
+    NoteDrawableLimit(limit.width, limit.height);
+    LimitWebFrame(limit.width, limit.height);
     SetInitialContextState();
     return true;
 }
 
 bool WebWindowOpen(void)
 {
-    return open;
+    return windowOpen;
 }
 
 void WebBufferSize(int *width, int *height)
@@ -160,21 +160,22 @@ void WebBufferSize(int *width, int *height)
 
 void CloseWebWindow(void)
 {
-    if (!open)
+    if (!windowOpen)
         return;
-    open = false;
+    windowOpen = false;
     ForgetPageEvents();
     ReleaseGlContext();
     RemoveWebFrame();
 }
 
-// WebGL shows the frame once control returns to the browser, which the loop
-// does as soon as the handlers are done; a single-buffered window keeps its
-// drawing between frames (preserveDrawingBuffer). Waiting for the drawing
-// to finish would only stall the page.
+// The layer copies its frame onto the canvas, which the browser shows once
+// control returns to it: the loop hands it back as soon as the handlers are
+// done. A single-buffered window keeps its drawing between frames
+// (preserveDrawingBuffer). Waiting for the drawing to finish would only
+// stall the page.
 static bool PresentWebFrame(void)
 {
-    if (!open)
+    if (!windowOpen)
         return false;
     ShowGlFrame();
     return true;

@@ -3,10 +3,12 @@
 // presenting frames.
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/window_events.h"
 #include "toolkit/win32/win32.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +24,10 @@ static HGLRC context;
 static HPALETTE palette;
 static bool presentBySwap;
 static char programTitle[128];
+// The largest client size the context can draw; none until it exists.
+static DrawableLimit drawableLimit;
+// WM_SIZE reports the client size in 16 bits each way.
+constexpr int kLargestWin32Client = 65535;
 
 static const char kFreeResources[] =
     "Close some programs to free the system's resources, then start it again.";
@@ -228,6 +234,31 @@ static bool SetUpSurface(unsigned mode)
     return true;
 }
 
+// GetConsoleProcessList is looked up, as Windows 2000 lacks it.
+typedef DWORD(WINAPI *GetConsoleProcessListCall)(LPDWORD, DWORD);
+
+// Started from a shortcut, the program comes with the console window that
+// Windows opens for it, which can come up in front of the cube's window and
+// hide it: that console, when it is the program's alone (not a Command
+// Prompt's), is minimised, and the window the user asked for goes in front.
+// The shortcut starts the console minimised, and Windows may take that as
+// the first showing's state of this window too: it is shown restored.
+static void BringToFront(HWND window)
+{
+    HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    GetConsoleProcessListCall getConsoleProcessList =
+        kernel32 ? reinterpret_cast<GetConsoleProcessListCall>(reinterpret_cast<void (*)(void)>(
+                       GetProcAddress(kernel32, "GetConsoleProcessList")))
+                 : nullptr;
+    DWORD attached[2];
+    HWND console = GetConsoleWindow();
+    if (console && getConsoleProcessList && getConsoleProcessList(attached, 2) == 1)
+        ShowWindow(console, SW_SHOWMINNOACTIVE);
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
 static bool OpenWin32Window(const WindowRequest &request)
 {
     std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
@@ -257,6 +288,7 @@ static bool OpenWin32Window(const WindowRequest &request)
     // what the map brings (under Wine, the X server's first Expose) joins the
     // first paint instead of asking for another.
     ShowWindow(current.window, SW_SHOW);
+    BringToFront(current.window);
     current.dc = GetDC(current.window);
     if (!current.dc)
         return GiveUp("cannot open the window: it has no device context", SayFailed("GetDC"),
@@ -271,6 +303,9 @@ static bool OpenWin32Window(const WindowRequest &request)
         return GiveUp(kNoContext, SayFailed("wglMakeCurrent"), kCheckGlDrivers);
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
+    // From now on WM_GETMINMAXINFO keeps the window within it.
+    drawableLimit = ReadDrawableLimit(kLargestWin32Client, kLargestWin32Client);
+    NoteDrawableLimit(drawableLimit.width, drawableLimit.height);
     return true;
 }
 
@@ -288,6 +323,7 @@ void CloseWin32Window(void)
     }
     HWND window = current.window;
     current = {};
+    drawableLimit = {};
     // (Its own device context goes with it.)
     if (window)
         DestroyWindow(window);
@@ -299,6 +335,27 @@ void CloseWin32Window(void)
         UnregisterClassW(className, instance);
         classRegistered = false;
     }
+}
+
+// Windows keeps a window within its largest tracking size whoever resizes
+// it: the border, SetWindowPos, or (under Wine) the X window manager. That
+// size is the frame's, so the limit's client area gets the frame added at
+// the window's DPI.
+static void KeepWithinDrawableLimit(HWND window, MINMAXINFO *sizes)
+{
+    if (drawableLimit.width <= 0 || drawableLimit.height <= 0)
+        return;
+    RECT frame = {0, 0, drawableLimit.width, drawableLimit.height};
+    if (adjustWindowRectExForDpi)
+        adjustWindowRectExForDpi(&frame, windowStyle, FALSE, windowExStyle, WindowDpi(window));
+    else
+        AdjustWindowRectEx(&frame, windowStyle, FALSE, windowExStyle);
+    LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
+    sizes->ptMaxTrackSize.x = std::min(sizes->ptMaxTrackSize.x, width);
+    sizes->ptMaxTrackSize.y = std::min(sizes->ptMaxTrackSize.y, height);
+    // Maximised too, on a screen larger than that.
+    sizes->ptMaxSize.x = std::min(sizes->ptMaxSize.x, width);
+    sizes->ptMaxSize.y = std::min(sizes->ptMaxSize.y, height);
 }
 
 bool AnswerUpkeepMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *result)
@@ -323,6 +380,10 @@ bool AnswerUpkeepMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return false;
         if (RealizeWindowPalette())
             InvalidateRect(window, nullptr, FALSE);
+        *result = 0;
+        return true;
+    case WM_GETMINMAXINFO:
+        KeepWithinDrawableLimit(window, reinterpret_cast<MINMAXINFO *>(lParam));
         *result = 0;
         return true;
     case WM_DPICHANGED: {

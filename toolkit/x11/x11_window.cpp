@@ -28,6 +28,11 @@ static unsigned long bindSerial;
 static bool presented;
 // Kept for the error handlers, which may run long after opening.
 static char programTitle[128];
+// What managers read about the window's size and place; the largest size
+// joins it once the context exists.
+static XSizeHints sizeHints;
+// X11 sizes are at most 32767: its coordinates are 16-bit.
+constexpr int kLargestX11Window = 32767;
 
 // Xlib's own handler prints several lines and exits; one line is enough.
 // The connection is gone, so nothing can be closed cleanly, and Mesa's
@@ -132,8 +137,8 @@ static void DescribeWindow(Display *display, Window window, const WindowRequest 
 
     // The position is the user's choice, so managers keep it; with
     // north-west gravity it is where the frame's outer corner goes, and the
-    // client area keeps the size asked. No size limits: it is resizable.
-    XSizeHints sizeHints = {};
+    // client area keeps the size asked. No smallest size: it is resizable.
+    sizeHints = {};
     sizeHints.flags = USPosition | USSize | PWinGravity;
     sizeHints.x = request.x;
     sizeHints.y = request.y;
@@ -162,6 +167,19 @@ static void DescribeWindow(Display *display, Window window, const WindowRequest 
     // The close box sends a message instead of killing the connection.
     SetValueProperty(display, window, atoms[kWmProtocols], XA_ATOM,
                      static_cast<long>(atoms[kWmDeleteWindow]));
+}
+
+// Tells managers the largest client size the context can draw, so that they
+// refuse larger ones; the event policy holds off a size that arrives anyway.
+// (Sent after the map: a manager follows the property as it changes.)
+static void KeepWithinDrawableLimit(Display *display, Window window)
+{
+    DrawableLimit limit = ReadDrawableLimit(kLargestX11Window, kLargestX11Window);
+    NoteDrawableLimit(limit.width, limit.height);
+    sizeHints.flags |= PMaxSize;
+    sizeHints.max_width = limit.width;
+    sizeHints.max_height = limit.height;
+    XSetWMNormalHints(display, window, &sizeHints);
 }
 
 // Releases whatever was made so far, then says why the window cannot open.
@@ -212,6 +230,7 @@ static bool OpenX11Window(const WindowRequest &request)
 
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
+    KeepWithinDrawableLimit(display, current.window);
     return true;
 }
 

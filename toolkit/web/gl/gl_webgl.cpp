@@ -16,6 +16,7 @@ static bool depthTest;
 static bool doubleBuffered = true;
 static GLint depthBits;
 static GLint maxViewport[2];
+static GLint largestFrame;
 // Whether there is a context to draw on: calls before the window opens or
 // after it has closed change the state alone.
 static bool live;
@@ -138,16 +139,19 @@ EM_JS(void, MakeWebGlObjects, (), {
     };
 });
 
-EM_JS(void, ReadWebGlLimits, (GLint * depth, GLint *dimensions, GLint *viewport), {
-    var layer = Module["webGl"];
-    var gl = layer.gl;
-    var limits = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
-    HEAP32[depth >> 2] = layer.depth ? 16 : 0;
-    HEAP32[dimensions >> 2] = limits[0];
-    HEAP32[(dimensions >> 2) + 1] = limits[1];
-    HEAP32[(viewport >> 2) + 2] = gl.drawingBufferWidth;
-    HEAP32[(viewport >> 2) + 3] = gl.drawingBufferHeight;
-});
+EM_JS(void, ReadWebGlLimits,
+      (GLint * depth, GLint *dimensions, GLint *viewport, GLint *largestFrame), {
+          var layer = Module["webGl"];
+          var gl = layer.gl;
+          var limits = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
+          HEAP32[largestFrame >> 2] = Math.min(gl.getParameter(gl.MAX_TEXTURE_SIZE),
+                                               gl.getParameter(gl.MAX_RENDERBUFFER_SIZE));
+          HEAP32[depth >> 2] = layer.depth ? 16 : 0;
+          HEAP32[dimensions >> 2] = limits[0];
+          HEAP32[(dimensions >> 2) + 1] = limits[1];
+          HEAP32[(viewport >> 2) + 2] = gl.drawingBufferWidth;
+          HEAP32[(viewport >> 2) + 3] = gl.drawingBufferHeight;
+      });
 
 EM_JS(void, SetWebGlClearColour, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha),
       { Module["webGl"].gl.clearColor(red, green, blue, alpha); });
@@ -227,7 +231,7 @@ bool StartGlContext(bool depth, bool singleBuffered, char *why, int whySize)
     if (!MakeWebGlContext(depth, singleBuffered, why, whySize))
         return false;
     doubleBuffered = !singleBuffered;
-    ReadWebGlLimits(&depthBits, maxViewport, viewport);
+    ReadWebGlLimits(&depthBits, maxViewport, viewport, &largestFrame);
     live = true;
     RestoreGlContext();
     return true;
@@ -248,6 +252,11 @@ void ReleaseGlContext(void)
     if (live)
         LetWebGlGo();
     live = false;
+}
+
+int LargestGlFrame(void)
+{
+    return largestFrame;
 }
 
 void ShowGlFrame(void)

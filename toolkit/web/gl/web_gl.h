@@ -9,6 +9,10 @@
 // it reported.
 bool StartGlContext(bool depth, bool singleBuffered, char *why, int whySize);
 
+// The largest frame the layer can draw into, in pixels a side: the
+// browser's largest texture and renderbuffer.
+int LargestGlFrame(void);
+
 // Puts the frame drawn so far on the canvas, for PresentFrame; the browser
 // shows it once control returns to it.
 void ShowGlFrame(void);
