@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages of the groups named (scripts/packages-GROUP.txt:
 # `run` builds and runs the program, `test` adds what the tests, benchmarks,
-# packages and Windows builds need, `web` builds and serves the web pages)
+# packages and Windows builds need, with the web tests' Node packages, `web`
+# builds and serves the web pages)
 # that are not installed yet; with no group named, all three. Uses sudo when
 # not run as root; does nothing when all are there, so it is cheap to call
 # before every build.
@@ -29,30 +30,54 @@ for package in $wanted; do
     esac
 done
 
-[ -z "$missing" ] && exit 0
+install_debian_packages() {
+    [ -z "$missing" ] && return 0
 
-if [ "$(id -u)" -eq 0 ]; then
-    sudo=""
-elif command -v sudo >/dev/null 2>&1; then
-    sudo="sudo"
-else
-    echo "deps.sh: missing packages:$missing; run this script as root or install sudo" >&2
-    exit 1
-fi
+    if [ "$(id -u)" -eq 0 ]; then
+        sudo=""
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo="sudo"
+    else
+        echo "deps.sh: missing packages:$missing; run this script as root or install sudo" >&2
+        return 1
+    fi
 
-# Packages named NAME:i386 (wine32 and its 32-bit libraries) come from
-# Debian's i386 architecture, which a bare amd64 system lacks.
-case "$missing" in
-    *:i386*)
-        if [ "$(dpkg --print-architecture)" != i386 ] &&
-            ! dpkg --print-foreign-architectures | grep -qx i386; then
-            echo "deps.sh: adding Debian's i386 architecture for wine32"
-            $sudo dpkg --add-architecture i386
-        fi
-        ;;
+    # Packages named NAME:i386 (wine32 and its 32-bit libraries) come from
+    # Debian's i386 architecture, which a bare amd64 system lacks.
+    case "$missing" in
+        *:i386*)
+            if [ "$(dpkg --print-architecture)" != i386 ] &&
+                ! dpkg --print-foreign-architectures | grep -qx i386; then
+                echo "deps.sh: adding Debian's i386 architecture for wine32"
+                $sudo dpkg --add-architecture i386
+            fi
+            ;;
+    esac
+
+    echo "deps.sh: installing$missing"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+}
+install_debian_packages
+
+# With the test group, the web tests' Node packages (tests/web: puppeteer-core
+# and pngjs, pinned by its lock file), installed again only when the lock
+# file is newer than what npm last installed. puppeteer-core never downloads
+# a browser; the tests use Debian's.
+case " $* " in
+    *" test "*) ;;
+    *) exit 0 ;;
 esac
-
-echo "deps.sh: installing$missing"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
-# shellcheck disable=SC2086
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+web="$here/../tests/web"
+# Debian's nodejs comes without npm; other builds of node bring their own,
+# which Debian's npm would clash with.
+if ! command -v npm >/dev/null 2>&1; then
+    missing="npm"
+    install_debian_packages
+fi
+if [ ! -f "$web/node_modules/.package-lock.json" ] ||
+    [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    echo "deps.sh: installing the web tests' Node packages (npm ci)"
+    (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+fi

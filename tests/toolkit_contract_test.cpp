@@ -20,8 +20,9 @@ namespace
 
 // Every display system the contract runs on; CMake runs each one's tests
 // (those named after it) under its own fixture.
-const SessionKind *const kSessions[] = {&kX11Session, &kWaylandSession, &kWineI686Session,
-                                        &kWineX8664Session};
+const SessionKind *const kSessions[] = {&kX11Session,         &kWaylandSession,
+                                        &kWineI686Session,    &kWineX8664Session,
+                                        &kWebChromiumSession, &kWebFirefoxSession};
 
 // Long enough for the server, the window manager and the program to pass
 // every consequence of an action along.

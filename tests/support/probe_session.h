@@ -82,3 +82,7 @@ extern const SessionKind kWaylandSession;
 // on a display and a copy of the wine_prefix fixture's prefix of its own.
 extern const SessionKind kWineI686Session;
 extern const SessionKind kWineX8664Session;
+// The web build's probe page in headless Chromium and Firefox, each
+// session with a browser of its own, through tests/web/probe_driver.mjs.
+extern const SessionKind kWebChromiumSession;
+extern const SessionKind kWebFirefoxSession;

@@ -1,0 +1,79 @@
+// Load to first frame of the web build's halvenor.html against
+// bench/reference_webgl (the same frame straight on WebGL), both served by
+// the same small server on 127.0.0.1 and never cached, in interleaved
+// rounds in the same browser; then what each page transfers, gzipped.
+// The first frame is marked from outside the same way for both: a script
+// injected before the page's own notes the first WebGL draw, and the time of
+// the animation frame after it, from the start of navigation.
+//   node bench/web_startup.mjs [ROUNDS [BROWSER...]]   (20 rounds, both browsers)
+import {readFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {gzipSync} from 'node:zlib';
+import {LaunchBrowser, kBrowsers} from '../tests/web/browsers.mjs';
+import {Counts, OpenPage, Serve, WaitUntil, WebPath} from '../tests/web/page.mjs';
+
+const rounds = Number(process.argv[2] || 20);
+const browsers = process.argv.length > 3 ? process.argv.slice(3) : kBrowsers;
+const referenceDir = join(dirname(fileURLToPath(import.meta.url)), 'reference_webgl');
+
+const Median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+async function FirstFrame(session, url) {
+  const {page} = await OpenPage(session, url);
+  const counts = await WaitUntil(async () => {
+    const now = await Counts(page);
+    return now.firstFrame !== null && now;
+  });
+  await page.close();
+  if (!counts) throw new Error(`${url}: no frame in 10 s`);
+  return counts.firstFrame;
+}
+
+const site = await Serve(WebPath('site'));
+const reference = await Serve(referenceDir);
+const pages = [
+  {name: 'halvenor', url: site.url('halvenor.html'), times: []},
+  {name: 'reference', url: reference.url('index.html'), times: []},
+];
+try {
+  for (const name of browsers) {
+    const session = await LaunchBrowser(name);
+    try {
+      // A round of each first, unmeasured: the browser's own first start.
+      for (const page of pages) await FirstFrame(session, page.url);
+      for (const page of pages) page.times = [];
+      const ratios = [];
+      for (let round = 0; round < rounds; ++round) {
+        const order = round % 2 ? [...pages].reverse() : pages;
+        for (const page of order) page.times.push(await FirstFrame(session, page.url));
+        ratios.push(pages[0].times[round] / pages[1].times[round]);
+      }
+      console.log(`load to first frame in ${name} ${await session.browser.version()}, ${rounds} interleaved rounds (ms)`);
+      console.log(`  ${'page'.padEnd(10)} ${'median'.padStart(8)} ${'min'.padStart(8)} ${'max'.padStart(8)}`);
+      for (const page of pages)
+        console.log(`  ${page.name.padEnd(10)} ${[Median(page.times), Math.min(...page.times), Math.max(...page.times)]
+          .map((ms) => ms.toFixed(1).padStart(8)).join(' ')}`);
+      console.log(`  median per-round ratio: ${Median(ratios).toFixed(3)} x (goal: at most 1.02 x)`);
+      console.log();
+    } finally {
+      await session.close();
+    }
+  }
+} finally {
+  await site.close();
+  await reference.close();
+}
+
+const Gzipped = (paths) => paths.reduce((sum, path) => sum + gzipSync(readFileSync(path), {level: 9}).length, 0);
+const KiB = (bytes) => (bytes / 1024).toFixed(1).padStart(7);
+console.log('transfer size, gzipped (KiB; goal: under 60 KB)');
+for (const file of ['halvenor.html', 'halvenor.js', 'halvenor.wasm'])
+  console.log(`  site/${file.padEnd(18)} ${KiB(Gzipped([WebPath(`site/${file}`)]))}`);
+console.log(`  ${'site, all three'.padEnd(23)} ${KiB(Gzipped(['html', 'js', 'wasm'].map((e) => WebPath(`site/halvenor.${e}`))))}`);
+console.log(`  ${'app/halvenor.html'.padEnd(23)} ${KiB(Gzipped([WebPath('app/halvenor.html')]))}   (one file, WebAssembly inlined)`);
+console.log(`  ${'reference_webgl'.padEnd(23)} ${KiB(Gzipped([join(referenceDir, 'index.html')]))}`);
