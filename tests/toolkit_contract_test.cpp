@@ -224,7 +224,7 @@ TEST_P(ToolkitContract, EscapeEndsTheProcessAtOnceWithStatusZero)
 
 TEST_P(ToolkitContract, IdleUsesNoCpu)
 {
-    EXPECT_EQ(TicksUsedWhileIdle(probe().pid), 0);
+    EXPECT_EQ(session->WorkWhileIdle(), 0);
     ASSERT_TRUE(Settle(0)) << "the probe ended";
     EXPECT_EQ(NewLines(), Lines{});
 }

@@ -50,6 +50,11 @@ class ProbeSession
     virtual Image Capture() = 0;
     // Whether the window is on the display now.
     virtual bool WindowShown() = 0;
+    // The work the probe does while nothing happens, over the same stretch
+    // of time everywhere: its processor ticks, or, where the probe is a page
+    // inside a browser shared with the driver, the draws, frames and timers
+    // the page itself asks for.
+    virtual long WorkWhileIdle() { return TicksUsedWhileIdle(probe.pid); }
 
     // The running probe: its process and what it has printed.
     Child probe;
