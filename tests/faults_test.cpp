@@ -521,8 +521,12 @@ TEST_F(SharedDisplayTest, DeleteMessagesNotAsTheProtocolDefinesThemAreIgnored)
 TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
 {
     constexpr unsigned long long kMB = 1 << 20;
-    // The sizes at which llvmpipe fails each way here (Mesa 22.3, 15 cores,
-    // a stack for each core's thread).
+    // llvmpipe reserves a stack for each of its threads, one thread per core
+    // unless told, so where each way of failing begins would move with the
+    // machine's cores. With two threads (Mesa 22.3) the program fails with
+    // status 1 up to 210 MB, crashes from 215 to 245 MB and, from 250 MB,
+    // mostly opens the window or deadlocks in the first frame.
+    const std::string fixedThreads = "LP_NUM_THREADS=2";
     const struct {
         const char *name;
         ChildLimit limit;
@@ -533,9 +537,8 @@ TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
          {RLIMIT_NOFILE, 4},
          "ulimit -n",
          false},
-        {"100 MB: the driver cannot load, no context", {RLIMIT_AS, 100 * kMB}, "ulimit -v", false},
-        {"300 MB: LLVM aborts in the first frame", {RLIMIT_AS, 300 * kMB}, "ulimit -v", true},
-        {"400 MB: a fault in glXCreateContext", {RLIMIT_AS, 400 * kMB}, "ulimit -v", true},
+        {"140 MB: the driver cannot load, no context", {RLIMIT_AS, 140 * kMB}, "ulimit -v", false},
+        {"230 MB: the driver crashes setting up", {RLIMIT_AS, 230 * kMB}, "ulimit -v", true},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
@@ -544,7 +547,8 @@ TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
         if (row.limit.resource == RLIMIT_AS)
             continue;
 #endif
-        child = StartLimitedChild({ProgramUnderTest()}, TestDisplayName(), row.limit);
+        child =
+            StartLimitedChild({ProgramUnderTest()}, TestDisplayName(), row.limit, {fixedThreads});
         // A failure that a display can show waits in its "Error" box.
         int status = 0;
         bool ended = false;

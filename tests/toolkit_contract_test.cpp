@@ -147,6 +147,7 @@ TEST_P(ToolkitContract, EachSizeChangeReshapesAndPaintsOnce)
         int width, height;
         bool belowAKeptMinimum;
     } sizes[] = {{400, 300, false}, {120, 500, false}, {1, 1, true}, {250, 250, false}};
+    Image before = session->Capture();
     for (const auto &size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         session->Resize(size.width, size.height);
@@ -161,7 +162,12 @@ TEST_P(ToolkitContract, EachSizeChangeReshapesAndPaintsOnce)
         }
         std::string reshape =
             "reshape " + std::to_string(shown.width) + " " + std::to_string(shown.height);
-        EXPECT_EQ(NewLines(), (Lines{reshape, "paint"}));
+        Lines lines = NewLines();
+        bool grew = shown.width > before.width || shown.height > before.height;
+        if (grew && kind().growingMayExposeAgain && lines == Lines{reshape, "paint", "paint"})
+            lines.pop_back();
+        EXPECT_EQ(lines, (Lines{reshape, "paint"}));
+        before = shown;
     }
 }
 
@@ -224,7 +230,7 @@ TEST_P(ToolkitContract, EscapeEndsTheProcessAtOnceWithStatusZero)
 
 TEST_P(ToolkitContract, IdleUsesNoCpu)
 {
-    EXPECT_EQ(TicksUsedWhileIdle(probe().pid), 0);
+    EXPECT_EQ(session->WorkWhileIdle(), 0);
     ASSERT_TRUE(Settle(0)) << "the probe ended";
     EXPECT_EQ(NewLines(), Lines{});
 }

@@ -252,7 +252,8 @@ TEST_F(WestonDesktopTest, RestoredFromMaximisedOrFullscreenItTakesItsSizeBefore)
 }
 
 // The program's picture, maximised and restored: the exact frame at each
-// size, inside libdecor's frame.
+// size, inside libdecor's frame. Before, weston's software renderer showed
+// the window white: EGL lists 10-bit colour first, and that was taken.
 TEST_F(WestonDesktopTest, RestoredFromMaximisedItShowsTheExactFrameOfItsSizeBefore)
 {
     // The size weston gives a maximised window, from the probe's reshape.

@@ -65,9 +65,9 @@ Child StartChild(const std::vector<std::string> &argv, const std::string &displa
 }
 
 Child StartLimitedChild(const std::vector<std::string> &argv, const std::string &display,
-                        const ChildLimit &limit)
+                        const ChildLimit &limit, const std::vector<std::string> &environment)
 {
-    return StartChildWithin(argv, display, {}, &limit);
+    return StartChildWithin(argv, display, environment, &limit);
 }
 
 bool ReadChild(Child &child, int timeoutMs)

@@ -26,7 +26,7 @@ struct ChildLimit {
 };
 // Runs argv[0] as StartChild does, within that limit.
 Child StartLimitedChild(const std::vector<std::string> &argv, const std::string &display,
-                        const ChildLimit &limit);
+                        const ChildLimit &limit, const std::vector<std::string> &environment = {});
 
 // Reads what the child has printed, waiting up to timeoutMs for more.
 // Returns false once both streams are closed and nothing more came.

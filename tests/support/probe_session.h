@@ -50,6 +50,11 @@ class ProbeSession
     virtual Image Capture() = 0;
     // Whether the window is on the display now.
     virtual bool WindowShown() = 0;
+    // The work the probe does while nothing happens, over the same stretch
+    // of time everywhere: its processor ticks, or, where the probe is a page
+    // inside a browser shared with the driver, the draws, frames and timers
+    // the page itself asks for.
+    virtual long WorkWhileIdle() { return TicksUsedWhileIdle(probe.pid); }
 
     // The running probe: its process and what it has printed.
     Child probe;
@@ -70,6 +75,12 @@ struct SessionKind {
     // Whether a window with a caption keeps a smallest size of its own, as
     // Windows keeps room for the caption's buttons.
     bool keepsAMinimumSize = false;
+    // Whether a window that grows may be painted a second time for the strip
+    // it gained: under Wine the X server's Expose of the enlarged window
+    // reaches the program as a WM_PAINT of its own, a moment after the paint
+    // at the new size, and no program can tell it from that strip being
+    // uncovered.
+    bool growingMayExposeAgain = false;
 };
 
 // X11 under the window manager of the x_display fixture (openbox, or mutter

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,16 @@ class WebProbeSession : public ProbeSession
     {
         bool running = probe.pid > 0 && waitpid(probe.pid, nullptr, WNOHANG) == 0;
         return running && Ask("shown") == "1";
+    }
+
+    // The same stretch as TicksUsedWhileIdle, counted in what the page asks
+    // of the browser.
+    long WorkWhileIdle() override
+    {
+        Pause(500);
+        long before = std::atol(Ask("work").c_str());
+        Pause(5000);
+        return std::atol(Ask("work").c_str()) - before;
     }
 
   private:

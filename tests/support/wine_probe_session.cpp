@@ -139,6 +139,6 @@ std::unique_ptr<ProbeSession> OpenWineX8664Session()
 } // namespace
 
 const SessionKind kWineI686Session = {
-    "Wine_i686", "surface single-buffered", true, OpenWineI686Session, false, true};
+    "Wine_i686", "surface single-buffered", true, OpenWineI686Session, false, true, true};
 const SessionKind kWineX8664Session = {
-    "Wine_x86_64", "surface single-buffered", true, OpenWineX8664Session, false, true};
+    "Wine_x86_64", "surface single-buffered", true, OpenWineX8664Session, false, true, true};

@@ -14,7 +14,7 @@
 import {renameSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:net';
 import {createInterface} from 'node:readline';
-import {EndedText, FileUrl, HidePage, OpenPage, StyleCanvas, WebPath} from './page.mjs';
+import {Counts, EndedText, FileUrl, HidePage, OpenPage, StyleCanvas, WebPath} from './page.mjs';
 import {LaunchBrowser} from './browsers.mjs';
 import {CanvasScreenshot} from './pictures.mjs';
 
@@ -62,6 +62,12 @@ const commands = {
       return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)];
     });
     Answer(path, size.join(' '));
+  },
+  // What the page itself has asked for so far: the driver's own process
+  // works for the browser too, so its processor time says nothing of the page.
+  work: async (path) => {
+    const {draws, clears, frames, timers} = await Counts(page);
+    Answer(path, String(draws + clears + frames + timers));
   },
   shown: async (path) =>
     Answer(path, (await page.evaluate(() => !!document.getElementById('halvenor-window'))) ? '1' : '0'),

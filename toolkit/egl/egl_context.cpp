@@ -16,6 +16,20 @@ EGLDisplay StartEglDisplay(EGLenum platform, void *nativeDisplay)
     return display;
 }
 
+// How far a config is from RGB 8/8/8 without alpha with the smallest depth
+// buffer, most important first: other colour sizes, then alpha, then depth.
+static long ConfigDistance(EGLDisplay display, EGLConfig config)
+{
+    EGLint red = 0, green = 0, blue = 0, alpha = 0, depth = 0;
+    eglGetConfigAttrib(display, config, EGL_RED_SIZE, &red);
+    eglGetConfigAttrib(display, config, EGL_GREEN_SIZE, &green);
+    eglGetConfigAttrib(display, config, EGL_BLUE_SIZE, &blue);
+    eglGetConfigAttrib(display, config, EGL_ALPHA_SIZE, &alpha);
+    eglGetConfigAttrib(display, config, EGL_DEPTH_SIZE, &depth);
+    bool otherColour = red != 8 || green != 8 || blue != 8;
+    return (otherColour ? 2L << 16 : 0) + (alpha > 0 ? 1L << 16 : 0) + depth;
+}
+
 bool ChooseEglConfig(EGLDisplay display, EGLint surfaceType, bool withDepth, EGLConfig *config)
 {
     const EGLint attributes[] = {EGL_SURFACE_TYPE,
@@ -35,18 +49,23 @@ bool ChooseEglConfig(EGLDisplay display, EGLint surfaceType, bool withDepth, EGL
                                  EGL_STENCIL_SIZE,
                                  0,
                                  EGL_NONE};
-    // Alpha bits are not asked for, but EGL lists configs with and without
-    // them alike; one without keeps a compositor from blending the window.
+    // EGL lists deeper colour first (10/10/10/2 before 8/8/8), with and
+    // without alpha alike, and a deeper depth buffer too: the first config
+    // is rarely the one asked for. A 10-bit window shows white on weston's
+    // software renderer, and alpha would have a compositor blend the window.
+    // So the closest: 8/8/8, then no alpha, then the smallest depth buffer;
+    // the first listed among equals, so that a platform offering only other
+    // formats still opens.
     EGLConfig configs[64];
     EGLint count = 0;
     if (!eglChooseConfig(display, attributes, configs, 64, &count) || count < 1)
         return false;
-    *config = configs[0];
+    long bestRank = -1;
     for (EGLint i = 0; i < count; ++i) {
-        EGLint alpha = 0;
-        if (eglGetConfigAttrib(display, configs[i], EGL_ALPHA_SIZE, &alpha) && alpha == 0) {
+        long rank = ConfigDistance(display, configs[i]);
+        if (bestRank < 0 || rank < bestRank) {
+            bestRank = rank;
             *config = configs[i];
-            break;
         }
     }
     return true;

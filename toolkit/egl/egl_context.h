@@ -9,9 +9,10 @@
 // EGL_NO_DISPLAY when EGL has no such platform or it cannot start.
 EGLDisplay StartEglDisplay(EGLenum platform, void *nativeDisplay);
 
-// The first config with RGB 8/8/8, no alpha and no stencil, a 16-bit depth
-// buffer when withDepth (none otherwise), desktop OpenGL and the surface
-// type asked (EGL_WINDOW_BIT, EGL_PBUFFER_BIT); false when none exists.
+// The config closest to RGB 8/8/8 without alpha or stencil, with the
+// smallest depth buffer of at least 16 bits when withDepth, for desktop
+// OpenGL and the surface type asked (EGL_WINDOW_BIT, EGL_PBUFFER_BIT); among
+// other formats the first EGL lists; false when EGL lists none.
 bool ChooseEglConfig(EGLDisplay display, EGLint surfaceType, bool withDepth, EGLConfig *config);
 
 // A desktop OpenGL context for the config; EGL_NO_CONTEXT on failure.

@@ -69,7 +69,14 @@ LRESULT CALLBACK HandleWin32Message(HWND window, UINT message, WPARAM wParam, LP
             TakeInWhatFollows();
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
-        NoteDamage();
+        // A window on no monitor shows nothing, and the move that brings it
+        // back exposes it: that WM_PAINT paints. (Under Wine a restore puts
+        // the window below the screen first, where the X server's exposure
+        // of the map can reach it before the window manager's placement.)
+        if (MonitorFromWindow(window, MONITOR_DEFAULTTONULL))
+            NoteDamage();
+        else
+            NoteHidden();
         SettleWindowEvents();
         EndPaint(window, &paint);
         return 0;
