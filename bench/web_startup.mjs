@@ -72,8 +72,5 @@ try {
 const Gzipped = (paths) => paths.reduce((sum, path) => sum + gzipSync(readFileSync(path), {level: 9}).length, 0);
 const KiB = (bytes) => (bytes / 1024).toFixed(1).padStart(7);
 console.log('transfer size, gzipped (KiB; goal: under 60 KB)');
-for (const file of ['halvenor.html', 'halvenor.js', 'halvenor.wasm'])
-  console.log(`  site/${file.padEnd(18)} ${KiB(Gzipped([WebPath(`site/${file}`)]))}`);
-console.log(`  ${'site, all three'.padEnd(23)} ${KiB(Gzipped(['html', 'js', 'wasm'].map((e) => WebPath(`site/halvenor.${e}`))))}`);
-console.log(`  ${'app/halvenor.html'.padEnd(23)} ${KiB(Gzipped([WebPath('app/halvenor.html')]))}   (one file, WebAssembly inlined)`);
+console.log(`  ${'site/halvenor.html'.padEnd(23)} ${KiB(Gzipped([WebPath('site/halvenor.html')]))}   (one file, WebAssembly inlined)`);
 console.log(`  ${'reference_webgl'.padEnd(23)} ${KiB(Gzipped([join(referenceDir, 'index.html')]))}`);

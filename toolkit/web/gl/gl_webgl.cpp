@@ -56,52 +56,53 @@ EM_JS(int, MakeWebGlContext, (int depth, int preserve, char *why, int whySize), 
     return 1;
 });
 
-// Two programs: the scene's, which draws clip-space triangles in their
-// vertices' colours upside down into the layer's frame, and the copy's,
-// which turns the frame the right way up onto the canvas, a texel to a
-// pixel. Mesa draws into framebuffer objects row by row from the other end
-// than into a window, so a pixel centre that lies exactly on an edge falls
-// to the other side of it there; drawn upside down into one, the frame is
+// One program, linked once, that does two jobs (a program fewer to compile
+// before the first frame): drawing the scene's clip-space triangles in their
+// vertices' colours upside down into the layer's frame, and copying the
+// frame the right way up onto the canvas, a texel to a pixel (copying set).
+// Mesa draws into framebuffer objects row by row from the other end than
+// into a window, so a pixel centre that lies exactly on an edge falls to the
+// other side of it there; drawn upside down into one, the frame is
 // rasterised as Mesa rasterises a window. (Browsers on Mesa draw WebGL into
 // framebuffer objects themselves.)
 EM_JS(void, MakeWebGlObjects, (), {
     var layer = Module["webGl"];
     var gl = layer.gl;
-    var link = function(vertexSource, fragmentSource, attributes)
+    var program = gl.createProgram();
+    var stage = function(type, source)
     {
-        var program = gl.createProgram();
-        [[gl.VERTEX_SHADER, vertexSource], [gl.FRAGMENT_SHADER, fragmentSource]].forEach(
-            function(stage) {
-                var shader = gl.createShader(stage[0]);
-                gl.shaderSource(shader, stage[1]);
-                gl.compileShader(shader);
-                gl.attachShader(program, shader);
-            });
-        attributes.forEach(function(name, index) { gl.bindAttribLocation(program, index, name); });
-        gl.linkProgram(program);
-        return program;
+        var shader = gl.createShader(type);
+        gl.shaderSource(shader, source);
+        gl.compileShader(shader);
+        gl.attachShader(program, shader);
     };
     var high = "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\n" +
                "precision mediump float;\n#endif\n";
     // Browsers may keep a 16-bit depth buffer in 24 bits (Firefox does), where
     // depths that Mesa's 16 bits hold equal, as at the edge two faces share,
     // would differ: each depth is rounded to 16 bits here, as Mesa rounds it.
+    // (The canvas has no depth buffer: the copy's depths go nowhere.)
     var sixteen = layer.depth && gl.getExtension("EXT_frag_depth");
-    layer.scene = link(
-        "attribute vec4 position; attribute vec4 colour; varying vec4 shade;" + "void main() {" +
-            " gl_Position = vec4(position.x, -position.y, position.zw);" + " shade = colour; }",
-        sixteen ? "#extension GL_EXT_frag_depth : enable\n" + high + "varying vec4 shade;" +
-                      "void main() { gl_FragColor = shade;" +
-                      " gl_FragDepthEXT = floor(gl_FragCoord.z * 65535.0 + 0.5) / 65535.0; }"
-                : "precision mediump float; varying vec4 shade;" +
-                      "void main() { gl_FragColor = shade; }",
-        [ "position", "colour" ]);
-    layer.copy = link("attribute vec2 corner; varying vec2 place;" +
-                          "void main() { place = vec2(corner.x, -corner.y) * 0.5 + 0.5;" +
-                          " gl_Position = vec4(corner, 0.0, 1.0); }",
-                      high + "uniform sampler2D frame; varying vec2 place;" +
-                          "void main() { gl_FragColor = texture2D(frame, place); }",
-                      ["corner"]);
+    stage(gl.VERTEX_SHADER,
+          "attribute vec4 position; attribute vec4 colour; uniform bool copying;" +
+              " varying vec4 shade; varying vec2 place; void main() {" +
+              " if (copying) { place = vec2(position.x, -position.y) * 0.5 + 0.5;" +
+              " gl_Position = vec4(position.xy, 0.0, 1.0); }" +
+              " else { gl_Position = vec4(position.x, -position.y, position.zw);" +
+              " shade = colour; } }");
+    stage(
+        gl.FRAGMENT_SHADER,
+        (sixteen ? "#extension GL_EXT_frag_depth : enable\n" : "") + high +
+            "uniform bool copying; uniform sampler2D frame; varying vec4 shade;" +
+            " varying vec2 place; void main() {" +
+            " gl_FragColor = copying ? texture2D(frame, place) : shade;" +
+            (sixteen ? " gl_FragDepthEXT = floor(gl_FragCoord.z * 65535.0 + 0.5) / 65535.0;" : "") +
+            " }");
+    gl.bindAttribLocation(program, 0, "position");
+    gl.bindAttribLocation(program, 1, "colour");
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    layer.copying = gl.getUniformLocation(program, "copying");
     layer.vertices = gl.createBuffer();
     layer.corners = gl.createBuffer();
     gl.bindBuffer(gl.ARRAY_BUFFER, layer.corners);
@@ -177,7 +178,10 @@ EM_JS(void, DrawWebGlTriangles, (const void *vertices, int count), {
     var layer = Module["webGl"];
     var gl = layer.gl;
     layer.fit();
-    gl.useProgram(layer.scene);
+    // (The frame's texture bound while drawing into the frame would be a
+    // feedback loop, which WebGL refuses, sampled or not.)
+    gl.bindTexture(gl.TEXTURE_2D, null);
+    gl.uniform1i(layer.copying, 0);
     gl.bindBuffer(gl.ARRAY_BUFFER, layer.vertices);
     gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + count * 20),
                   gl.STREAM_DRAW);
@@ -197,7 +201,7 @@ EM_JS(void, ShowWebGlFrame, (int x, int y, int width, int height, int depthTest)
     gl.bindFramebuffer(gl.FRAMEBUFFER, null);
     gl.viewport(0, 0, layer.width, layer.height);
     gl.disable(gl.DEPTH_TEST);
-    gl.useProgram(layer.copy);
+    gl.uniform1i(layer.copying, 1);
     gl.bindTexture(gl.TEXTURE_2D, layer.colours);
     gl.bindBuffer(gl.ARRAY_BUFFER, layer.corners);
     gl.disableVertexAttribArray(1);
