@@ -32,8 +32,9 @@ void RequestPlacement(int x, int y, int width, int height);
 // Opens a shown, resizable window with the given title and makes its OpenGL
 // context current, with the clear colour (0, 0, 0, 1) and the identity on the
 // modelview matrix. Takes the closest surface to the request; when no
-// single-buffered one exists it falls back to a double-buffered one.
-// Only a real display (X11, Wayland or Windows' own) will do. On failure it
+// single-buffered one exists, or the driver is known to mishandle one (Mesa's
+// softpipe), it falls back to a double-buffered one. Only a real display
+// (X11, Wayland, Windows' own or a browser's page) will do. On failure it
 // says what went wrong on standard error, and in an "Error" message box when
 // a display is there to show it, and returns false.
 bool OpenWindow(const char *title);
