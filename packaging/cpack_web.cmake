@@ -1,4 +1,4 @@
-# cpack, or the "package" target: the site (app/'s halvenor_site) as a ZIP
+# cpack, or the "package" target: the site (app/'s one page, copied to site/) as a ZIP
 # in the build directory.
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME halvenor)
