@@ -144,25 +144,23 @@ describe(`halvenor.html in ${kBrowser}`, () => {
   it('idle for 10 s after the first frame: no draw, animation frame, timer or task', async (t) => {
     const kIdleMs = 10000;
     const chromium = browser.session.name === 'chromium';
-    // Chromium's own housekeeping in a tab: about:blank's over as long.
-    let blankTasks = 0;
-    if (chromium) {
-      const blank = await browser.session.browser.newPage();
-      const metrics = await ChromiumMetrics(blank);
-      const start = await metrics.read();
-      await Pause(kIdleMs);
-      blankTasks = (await metrics.read()).TaskDuration - start.TaskDuration;
-      await blank.close();
-    }
+    // Chromium's own housekeeping in a tab: about:blank's over the same
+    // 10 s, measured beside the page so that both see the same load.
+    const blank = chromium ? await browser.session.browser.newPage() : null;
     const {page, console} = await OpenServed(t);
     await Pause(500);
     const metrics = chromium ? await ChromiumMetrics(page) : null;
+    const blankMetrics = blank ? await ChromiumMetrics(blank) : null;
     const before = await Counts(page);
     const start = await metrics?.read();
+    const blankStart = await blankMetrics?.read();
     await Pause(kIdleMs);
     const end = await metrics?.read();
+    const blankEnd = await blankMetrics?.read();
     assert.deepEqual(await Counts(page), before);
     if (metrics) {
+      const blankTasks = blankEnd.TaskDuration - blankStart.TaskDuration;
+      await blank.close();
       const spent = (name) => end[name] - start[name];
       t.diagnostic(`TaskDuration over 10 s: the page ${spent('TaskDuration').toFixed(4)} s, about:blank ${blankTasks.toFixed(4)} s`);
       for (const name of ['ScriptDuration', 'LayoutCount', 'RecalcStyleCount']) assert.equal(spent(name), 0, name);
