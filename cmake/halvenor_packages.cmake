@@ -20,7 +20,7 @@ if(WIN32)
     find_package(OpenGL REQUIRED)
     return()
 endif()
-# The web: the OpenGL is the toolkit's own layer over WebGL (toolkit/web/gl/).
+# The web: the OpenGL is the toolkit's own layer over WebGL (webgl/).
 if(EMSCRIPTEN)
     return()
 endif()

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh run test web
 
 echo "== formatting"
-sources=$(find app render toolkit snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null || true)
+sources=$(find app render toolkit webgl snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null || true)
 # shellcheck disable=SC2086
 clang-format --dry-run --Werror $sources
 

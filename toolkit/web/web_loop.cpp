@@ -4,7 +4,7 @@
 // event policy (window_events.h) and settles. While nothing happens it
 // waits on a promise: no timer, no animation frame.
 #include "toolkit/backend/window_events.h"
-#include "toolkit/web/gl/web_gl.h"
+#include "webgl/web_gl.h"
 #include "toolkit/web/web.h"
 
 #include <emscripten.h>

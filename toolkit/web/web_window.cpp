@@ -1,11 +1,11 @@
 // The web backend's window: a frame in the page, titled and placed as
 // asked, that the edges and the corner grip resize; its WebGL context
-// (toolkit/web/gl/); and presenting frames, which the browser shows once
+// (webgl/); and presenting frames, which the browser shows once
 // the loop hands control back to it.
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/window_events.h"
-#include "toolkit/web/gl/web_gl.h"
+#include "webgl/web_gl.h"
 #include "toolkit/web/web.h"
 
 #include <emscripten.h>

@@ -4,7 +4,7 @@
 // off (the layer offers no call to turn it on), so every face is lit with
 // the front material and its normal as given, whichever way it faces; the
 // back material is never read and is not kept.
-#include "toolkit/web/gl/gl_layer.h"
+#include "webgl/gl_layer.h"
 
 #include <cmath>
 

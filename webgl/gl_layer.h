@@ -1,4 +1,4 @@
-// What the GL layer's files share (internal to toolkit/web/gl/): the layer
+// What the GL layer's files share (internal to webgl/): the layer
 // does the transform and the lighting of OpenGL 1.1 itself, per vertex and
 // in single precision as a software pipeline does, and hands WebGL only
 // clip-space triangles with one colour per vertex.

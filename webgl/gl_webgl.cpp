@@ -1,8 +1,8 @@
 // The GL layer's side of WebGL: the context on the page's canvas, one
 // program that draws clip-space triangles in their vertices' colours, and
 // the framebuffer state, kept here so that a restored context gets it back.
-#include "toolkit/web/gl/gl_layer.h"
-#include "toolkit/web/gl/web_gl.h"
+#include "webgl/gl_layer.h"
+#include "webgl/web_gl.h"
 
 #include <emscripten.h>
 

@@ -1,7 +1,7 @@
 // Immediate mode: glBegin(GL_QUADS) to glEnd. Each vertex is transformed to
 // clip space and lit as it arrives, with the matrices of the moment; each
 // quad becomes two triangles, drawn at glEnd.
-#include "toolkit/web/gl/gl_layer.h"
+#include "webgl/gl_layer.h"
 
 // Vertices a batch holds before it is drawn; a whole number of quads.
 constexpr int kBatchQuads = 256;

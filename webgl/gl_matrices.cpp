@@ -1,7 +1,7 @@
 // The modelview and projection stacks, the matrix calls and gluLookAt, in
 // single precision with each product summed in order, as Mesa does, so that
 // vertices land where its software rasteriser puts them.
-#include "toolkit/web/gl/gl_layer.h"
+#include "webgl/gl_layer.h"
 
 #include <GL/glu.h>
 
