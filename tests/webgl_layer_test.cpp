@@ -1,8 +1,9 @@
-// The GL layer over WebGL against Mesa, without a browser: render/'s scene,
-// opened at the program's start-up size and painted, resized and painted,
-// then painted again without a reshape, as an expose paints it, drawn once by the layer
-// (webgl_layer_scene prints what the layer hands WebGL) and once by Mesa in feedback mode, which
-// gives each vertex's window coordinates and lit colour. The layer must put every corner where Mesa
+// The GL layer over WebGL against Mesa, without a browser. render/'s scene
+// is opened at the program's start-up size and painted, resized and
+// painted, then painted again without a reshape, as an expose paints it:
+// once by the layer (webgl_layer_scene prints what the layer hands WebGL)
+// and once by Mesa in feedback mode, which gives each vertex's window
+// coordinates and lit colour. The layer must put every corner where Mesa
 // puts it and give it the byte Mesa's colour rounds to.
 #include "render/scene.h"
 #include "snapshot/offscreen_context.h"
@@ -21,10 +22,10 @@
 namespace
 {
 
-// Single precision in Mesa's order leaves the layer within a unit or two in
-// the last place of Mesa's window coordinates (5e-5 of a pixel at 1000
-// pixels, 2e-8 in depth): the bounds are some five times that. A colour is
-// a byte, Mesa's rounded to the nearest, so it lies within half a step of
+// Single precision in Mesa's order leaves the layer within a unit in the
+// last place of Mesa's window coordinates (under 5e-5 of a pixel at 1000
+// pixels; 1.5e-8 in depth): the bounds allow about four. A colour is a
+// byte, Mesa's rounded to the nearest, so it lies within half a step of
 // Mesa's, with a little slack for a value that falls near half a step.
 constexpr double kPixelTolerance = 2.5e-4;
 constexpr double kDepthTolerance = 1.0e-7;
@@ -287,7 +288,8 @@ void ExpectLayerDrawsAsMesa(const std::vector<Size> &sizes, Light light)
         for (size_t q = 0; q < 6; ++q) {
             SCOPED_TRACE("quad " + std::to_string(q));
             const Triangle &first = layer[f][2 * q], &second = layer[f][2 * q + 1];
-            EXPECT_TRUE(TileTheQuad(first, second));
+            EXPECT_TRUE(TileTheQuad(first, second))
+                << "the layer's two triangles overlap or leave part of the quad out";
             ExpectSameQuad(Corners(mesa[f][2 * q], mesa[f][2 * q + 1]), Corners(first, second),
                            &deviation);
         }
