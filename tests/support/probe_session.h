@@ -11,6 +11,7 @@
 #include "tests/support/ending_cases.h"
 #include "tests/support/image.h"
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,13 @@ class ProbeSession
     // inside a browser shared with the driver, the draws, frames and timers
     // the page itself asks for.
     virtual long WorkWhileIdle() { return TicksUsedWhileIdle(probe.pid); }
+
+    // Keeps the probe from reading what the display system sends, as a
+    // program busy with a long frame would be, until ReleaseEvents: what
+    // comes meanwhile then waits for it all at once. Here the process is
+    // stopped; false where that would not hold the window's events back.
+    virtual bool HoldEvents() { return kill(probe.pid, SIGSTOP) == 0; }
+    virtual void ReleaseEvents() { kill(probe.pid, SIGCONT); }
 
     // The running probe (or program): its process and what it has printed.
     Child probe;
