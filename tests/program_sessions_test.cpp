@@ -41,13 +41,16 @@ const char *const kSdlLibraries[] = {
 struct ProgramSession {
     const SessionKind *kind;
     // The idle measure: how long the program may finish what it had in
-    // hand, and the clock ticks it may use after. Under Wine the process
-    // runs Wine's own upkeep too, which now and then takes a tick.
+    // hand, and the clock ticks it may use after. Under Wine, one: the
+    // kernel counts in whole ticks, and the process is Wine's as well as
+    // the program's.
     int idleSettleMs;
     long idleTicksAllowed;
     // On Linux, the libraries that show the process is on this display
     // system's backend, and those of kSdlLibraries that the backend needs
-    // itself; empty under Wine, whose process maps Wine's own.
+    // itself (on Wayland, Mesa's EGL maps libgbm and libwayland-server, and
+    // the keyboard compiles its keymap with libxkbcommon at the first key);
+    // empty under Wine, whose process maps Wine's own.
     std::vector<const char *> backendLibraries;
     std::vector<const char *> backendNeeds;
 };
