@@ -1,5 +1,6 @@
 // The X11 backend's window: the display connection, a window carrying what
-// window managers read, its GLX context, and presenting frames.
+// window managers read, binding its GLX context (glx_context.cpp), and
+// presenting frames.
 //
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
@@ -9,9 +10,10 @@
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/resource_shortage.h"
 #include "toolkit/backend/window_events.h"
+#include "toolkit/x11/glx_context.h"
 #include "toolkit/x11/x11.h"
 
-#include <GL/glx.h>
+#include <GL/gl.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -22,7 +24,6 @@
 #include <unistd.h>
 
 static X11Window current; // display is null while nothing is open
-static GLXContext context;
 static Colormap colormap;
 static bool presentBySwap;
 // The serial of the binding's first request (current.width and height say
@@ -73,59 +74,6 @@ static const char *atomNames[kAtomCount] = {
     "WM_PROTOCOLS",         "WM_DELETE_WINDOW", "WM_STATE",    "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME",     "UTF8_STRING", "_NET_WM_PID",
 };
-
-// Whether the space-separated list holds the name.
-static bool ListHolds(const char *list, const char *name)
-{
-    size_t length = std::strlen(name);
-    for (const char *at = list ? std::strstr(list, name) : nullptr; at;
-         at = std::strstr(at + 1, name))
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
-}
-
-// Mesa's softpipe crashes with a single-buffered window: its reads of the
-// window before each frame race a resize (and are refused while the window
-// is partly off-screen), and destroying the context once it is unbound
-// faults. A bare Xlib and GLX program crashes alike (Mesa 22.3). Its
-// double-buffered surfaces never read the window, and the loop presents on
-// them by swapping, so it gets one of those instead.
-static bool SingleBufferingCrashes(Display *display)
-{
-    int screen = DefaultScreen(display);
-    if (!ListHolds(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer"))
-        return false;
-    auto queryString = reinterpret_cast<PFNGLXQUERYRENDERERSTRINGMESAPROC>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte *>("glXQueryRendererStringMESA")));
-    const char *device =
-        queryString ? queryString(display, screen, 0, GLX_RENDERER_DEVICE_ID_MESA) : nullptr;
-    return device && std::strncmp(device, "softpipe", 8) == 0;
-}
-
-// RGB 8/8/8 with the depth buffer the mode asks for. Left out of the list,
-// alpha, stencil and accumulation buffers are taken as small as offered
-// (none on Mesa), and only single-buffered visuals qualify unless
-// GLX_DOUBLEBUFFER is in it.
-static XVisualInfo *ChooseVisual(Display *display, unsigned mode)
-{
-    int attributes[12] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8};
-    int count = 7;
-    if (mode & DISPLAY_DEPTH16) {
-        attributes[count++] = GLX_DEPTH_SIZE;
-        attributes[count++] = 16;
-    }
-    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0 || SingleBufferingCrashes(display);
-    attributes[count] = wantDouble ? GLX_DOUBLEBUFFER : None;
-    attributes[count + 1] = None;
-    XVisualInfo *visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-    // Where no single-buffered visual exists, a double-buffered one will do.
-    if (!visual && !wantDouble) {
-        attributes[count] = GLX_DOUBLEBUFFER;
-        visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-    }
-    return visual;
-}
 
 static Window CreateWindow(Display *display, const XVisualInfo *visual,
                            const WindowRequest &request)
@@ -260,10 +208,9 @@ static bool OpenX11Window(const WindowRequest &request)
     current.display = display;
     WatchForDriverCrash(programTitle);
 
-    int glxErrorBase = 0, glxEventBase = 0;
-    if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
+    if (!HasGlx(display))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
-    XVisualInfo *visual = ChooseVisual(display, request.displayMode);
+    XVisualInfo *visual = ChooseGlxVisual(display, request.displayMode);
     if (!visual)
         return GiveUpInDriver(errno, kNoSurface,
                               (request.displayMode & DISPLAY_DEPTH16)
@@ -278,10 +225,10 @@ static bool OpenX11Window(const WindowRequest &request)
     DescribeWindow(display, current.window, request, current.atoms);
 
     contextRefusalsExpected = true;
-    context = glXCreateContext(display, visual, nullptr, True);
+    bool created = CreateGlxContext(display, visual);
     int contextError = errno;
     XFree(visual);
-    if (!context)
+    if (!created)
         return GiveUpInDriver(contextError, kNoContext, "glXCreateContext failed", kCheckGlDrivers);
     contextRefusalsExpected = false;
     // Shown now, while the context is made current; the first frame is
@@ -290,7 +237,7 @@ static bool OpenX11Window(const WindowRequest &request)
     XFlush(display);
     bindSerial = NextRequest(display);
     presented = false;
-    if (!glXMakeCurrent(display, current.window, context))
+    if (!BindGlxContext(display, current.window))
         return GiveUpInDriver(errno, kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
 
     SetInitialContextState();
@@ -309,17 +256,13 @@ void CloseX11Window(void)
     Display *display = current.display;
     if (!display)
         return;
-    if (context) {
-        glXMakeCurrent(display, None, nullptr);
-        glXDestroyContext(display, context);
-    }
+    DestroyGlxContext(display);
     if (current.window)
         XDestroyWindow(display, current.window);
     if (colormap)
         XFreeColormap(display, colormap);
     XCloseDisplay(display);
     current = {};
-    context = nullptr;
     colormap = 0;
     contextRefusalsExpected = false;
     StopWatchingForDriverCrash();
@@ -359,11 +302,11 @@ void FitX11ContextToWindow(void)
 {
     int width = 0, height = 0;
     NotedSize(&width, &height);
-    if (presented || !context || (width == current.width && height == current.height))
+    if (presented || !HaveGlxContext() || (width == current.width && height == current.height))
         return;
     glClear(GL_COLOR_BUFFER_BIT);
     if (presentBySwap)
-        glXSwapBuffers(current.display, current.window);
+        SwapGlxBuffers(current.display, current.window);
     else
         glFlush();
     current.width = width;
@@ -375,7 +318,7 @@ static bool PresentX11Frame(void)
     if (!current.display)
         return false;
     if (presentBySwap)
-        glXSwapBuffers(current.display, current.window);
+        SwapGlxBuffers(current.display, current.window);
     else
         glFinish();
     // The driver has drawn a whole frame: what it needed to set up is there.
