@@ -12,6 +12,7 @@
 #include "toolkit/backend/window_events.h"
 #include "toolkit/x11/glx_context.h"
 #include "toolkit/x11/x11.h"
+#include "toolkit/x11/x11_connect.h"
 
 #include <GL/gl.h>
 #include <X11/Xatom.h>
@@ -328,4 +329,9 @@ static bool PresentX11Frame(void)
     return true;
 }
 
-const ToolkitBackend x11Backend = {OpenX11Window, RunX11MainLoop, PresentX11Frame};
+static const ToolkitBackend x11Backend = {OpenX11Window, RunX11MainLoop, PresentX11Frame};
+
+const ToolkitBackend *ConnectX11(const char *)
+{
+    return &x11Backend;
+}

@@ -1,9 +1,7 @@
-// Our native Wayland backend, from its module.
+// The program's side of the Wayland backend: loading its module.
+#include "toolkit/wayland/wayland_connect.h"
 #include "toolkit/backend/failure_report.h"
-#include "toolkit/choose/connect.h"
 #include "toolkit/module/module_loader.h"
-
-const bool kWaylandBuilt = true;
 
 const ToolkitBackend *ConnectWayland(const char *title)
 {
