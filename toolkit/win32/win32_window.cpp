@@ -22,7 +22,6 @@ static Win32Window current; // window is null while nothing is open
 static HINSTANCE instance;
 static bool classRegistered;
 static bool presentBySwap;
-static char programTitle[128];
 // The largest client size the context can draw; none until it exists.
 static DrawableLimit drawableLimit;
 // WM_SIZE reports the client size in 16 bits each way.
@@ -145,8 +144,7 @@ const char *SayFailed(const char *call)
 // Releases whatever was made so far, then says why the window cannot open.
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
-    CloseWin32Window();
-    return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
+    return GiveUpOpening(CloseWin32Window, what, why, advice, LINE_AND_BOX);
 }
 
 // GetConsoleProcessList is looked up, as Windows 2000 lacks it.
@@ -176,7 +174,6 @@ static void BringToFront(HWND window)
 
 static bool OpenWin32Window(const WindowRequest &request)
 {
-    std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
     instance = GetModuleHandleW(nullptr);
     LoadDpiCalls();
     if (!RegisterWindowClass())

@@ -31,8 +31,6 @@ static bool presentBySwap;
 // what size GL took).
 static unsigned long bindSerial;
 static bool presented;
-// Kept for the error handlers, which may run long after opening.
-static char programTitle[128];
 // What managers read about the window's size and place; the largest size
 // joins it once the context exists.
 static XSizeHints sizeHints;
@@ -51,7 +49,7 @@ static int ReportLostDisplay(Display *display)
     std::fprintf(stderr,
                  "%s: lost the connection to the display %s. Start it again once the display is "
                  "back.\n",
-                 programTitle, DisplayString(display));
+                 ProgramTitle(), DisplayString(display));
     _exit(1);
 }
 
@@ -65,7 +63,7 @@ static int ReportProtocolError(Display *display, XErrorEvent *error)
     std::snprintf(number, sizeof number, "%d", error->request_code);
     XGetErrorDatabaseText(display, "XRequest", number, "request", request, sizeof request);
     XGetErrorText(display, error->error_code, reason, sizeof reason);
-    std::fprintf(stderr, "%s: the display refused %s (%d.%d): %s. Carrying on.\n", programTitle,
+    std::fprintf(stderr, "%s: the display refused %s (%d.%d): %s. Carrying on.\n", ProgramTitle(),
                  request, error->request_code, error->minor_code, reason);
     return 0;
 }
@@ -172,48 +170,24 @@ static void KeepWithinDrawableLimit(Display *display, Window window)
 // Releases whatever was made so far, then says why the window cannot open.
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
-    CloseX11Window();
-    return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
-}
-
-// Releases what was made so far and says why the driver gave no visual or
-// context: what it ran short of where that shows, else the usual words.
-static bool GiveUpInDriver(int error, const char *what, const char *why, const char *advice)
-{
-    Shortage shortage;
-    if (!FindDriverShortage(error, &shortage))
-        return GiveUp(what, why, advice);
-    // The display may well offer the surface; the driver could not take it.
-    return GiveUp(what == kNoSurface ? kNoWindow : what, shortage.why, shortage.advice);
-}
-
-// Descriptors or memory run out make a connection fail too; that is no
-// unreachable display.
-static bool ReportNoConnection(int error)
-{
-    Shortage shortage;
-    if (FindShortage(error, &shortage))
-        return ReportOpenFailure(programTitle, "cannot connect to the display", shortage.why,
-                                 shortage.advice, LINE_ONLY);
-    return ReportUnreachableDisplay(programTitle, "DISPLAY");
+    return GiveUpOpening(CloseX11Window, what, why, advice, LINE_AND_BOX);
 }
 
 static bool OpenX11Window(const WindowRequest &request)
 {
-    std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
     XSetIOErrorHandler(ReportLostDisplay);
     XSetErrorHandler(ReportProtocolError);
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return ReportNoConnection(errno);
+        return ReportNoConnection(errno, "DISPLAY");
     current.display = display;
-    WatchForDriverCrash(programTitle);
+    WatchForDriverCrash(ProgramTitle());
 
     if (!HasGlx(display))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
     XVisualInfo *visual = ChooseGlxVisual(display, request.displayMode);
     if (!visual)
-        return GiveUpInDriver(errno, kNoSurface,
+        return GiveUpInDriver(CloseX11Window, errno, kNoSurface,
                               (request.displayMode & DISPLAY_DEPTH16)
                                   ? "no RGB visual with a depth buffer"
                                   : "no RGB visual",
@@ -230,7 +204,8 @@ static bool OpenX11Window(const WindowRequest &request)
     int contextError = errno;
     XFree(visual);
     if (!created)
-        return GiveUpInDriver(contextError, kNoContext, "glXCreateContext failed", kCheckGlDrivers);
+        return GiveUpInDriver(CloseX11Window, contextError, kNoContext, "glXCreateContext failed",
+                              kCheckGlDrivers);
     contextRefusalsExpected = false;
     // Shown now, while the context is made current; the first frame is
     // painted on the first Expose event, so nothing waits for the map.
@@ -239,7 +214,8 @@ static bool OpenX11Window(const WindowRequest &request)
     bindSerial = NextRequest(display);
     presented = false;
     if (!BindGlxContext(display, current.window))
-        return GiveUpInDriver(errno, kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
+        return GiveUpInDriver(CloseX11Window, errno, kNoContext, "glXMakeCurrent failed",
+                              kCheckGlDrivers);
 
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
@@ -276,7 +252,7 @@ void EndWithDestroyedX11Window(void)
     std::fprintf(stderr,
                  "%s: the window was destroyed by another program. Start it again to open a "
                  "new one.\n",
-                 programTitle);
+                 ProgramTitle());
     std::exit(1);
 }
 
