@@ -19,6 +19,7 @@ struct BackendServices {
     decltype(&::BeginWindowEvents) BeginWindowEvents;
     decltype(&::NoteSize) NoteSize;
     decltype(&::NoteDrawableLimit) NoteDrawableLimit;
+    decltype(&::NotedDrawableLimit) NotedDrawableLimit;
     decltype(&::NoteDamage) NoteDamage;
     decltype(&::NoteCloseRequest) NoteCloseRequest;
     decltype(&::NoteEscape) NoteEscape;
@@ -37,11 +38,11 @@ struct BackendServices {
     decltype(&::StopWatchingForDriverCrash) StopWatchingForDriverCrash;
     // context_start.h
     decltype(&::SetInitialContextState) SetInitialContextState;
-    decltype(&::ContextIsDoubleBuffered) ContextIsDoubleBuffered;
+    decltype(&::PresentContextFrame) PresentContextFrame;
     decltype(&::ReadDrawableLimit) ReadDrawableLimit;
     // close_signals.h
     decltype(&::CatchCloseSignals) CatchCloseSignals;
-    decltype(&::CloseSignalDescriptor) CloseSignalDescriptor;
+    decltype(&::AwaitConnectionOrCloseSignal) AwaitConnectionOrCloseSignal;
     decltype(&::ReleaseCloseSignals) ReleaseCloseSignals;
 };
 

@@ -47,6 +47,9 @@ void NoteSize(int width, int height);
 // It belongs to the context: noted when the window opens, kept by
 // BeginWindowEvents, forgotten by EndWindowEvents. No limit until noted.
 void NoteDrawableLimit(int width, int height);
+// The drawable limit as noted, for the backend's hints to the display
+// system: 0 x 0 for none.
+void NotedDrawableLimit(int *width, int *height);
 // Whether the window is minimised now. Display systems without that state
 // (xdg-shell) never note it. A restore paints, unless the window was hidden
 // meanwhile: then the damage that comes when it is shown again does.
