@@ -10,10 +10,15 @@
 //   draw (NoteDrawableLimit): once it is back within, one reshape and one
 //   paint.
 //
-// A backend settles whenever it has handled every event that waits, so that
-// a burst of changes gives one reshape per distinct size and a single paint.
-// Where the display system runs a loop of its own (a border dragged on
-// Win32), the backend may settle from inside it too.
+// A backend notes each event from the handler or listener that receives
+// it, except where the display system completes a change only later: the
+// Wayland backend notes the size from its loop, once the configure that
+// ends a set of changes has been dispatched. It settles whenever it has
+// handled every event that waits, so that a burst of changes gives one
+// reshape per distinct size and at most one paint per settle (a burst that
+// arrives at once, one paint; a border dragged, one each time the stream of
+// sizes pauses). Where the display system runs a loop of its own (a border
+// dragged on Win32), the backend may settle from inside it too.
 #pragma once
 
 #include "toolkit/toolkit.h"
