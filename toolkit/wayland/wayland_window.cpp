@@ -135,7 +135,8 @@ static int LargestLogicalSize(int limit)
 
 // Keeps the window within what the context can draw at the scale in use
 // (the policy's drawable limit), whatever the compositor asked: on Wayland
-// the window sets its own size, and sway takes it. Tells the compositor
+// the window sets its own size, which the compositor takes (sway does,
+// even past the largest size it was told). Tells the compositor
 // that largest size too, so that it asks for no larger. This is Wayland's
 // way of what X11's size hints and Win32's tracking size do. (Like the
 // size, it takes effect with the next commit.)
@@ -266,7 +267,7 @@ static bool Connect(void)
     wayland.display = wl_display_connect(nullptr);
     if (!wayland.display)
         return services->ReportNoConnection(errno, "WAYLAND_DISPLAY");
-    services->WatchForDriverCrash(services->ProgramTitle());
+    services->WatchForDriverCrash();
     wayland.registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     if (wl_display_roundtrip(wayland.display) < 0)

@@ -180,7 +180,7 @@ static bool OpenX11Window(const WindowRequest &request)
     if (!display)
         return ReportNoConnection(errno, "DISPLAY");
     current.display = display;
-    WatchForDriverCrash(ProgramTitle());
+    WatchForDriverCrash();
 
     if (!HasGlx(display))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
