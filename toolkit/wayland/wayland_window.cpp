@@ -117,7 +117,7 @@ static void CreateToplevel(const char *title)
     wayland.toplevel = xdg_surface_get_toplevel(wayland.xdgSurface);
     xdg_toplevel_add_listener(wayland.toplevel, &toplevelListener, nullptr);
     xdg_toplevel_set_title(wayland.toplevel, title);
-    // Desktops match the window to halvenor.desktop by it.
+    // Desktops match the window to the desktop entry (its StartupWMClass) by it.
     xdg_toplevel_set_app_id(wayland.toplevel, "halvenor");
     RequestServerDecorations();
     wl_surface_commit(wayland.surface);

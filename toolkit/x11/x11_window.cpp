@@ -167,7 +167,7 @@ static void DescribeWindow(Display *display, Window window, const WindowRequest 
                     reinterpret_cast<const unsigned char *>(request.title),
                     static_cast<int>(std::strlen(request.title)));
 
-    // Desktops match the window to halvenor.desktop (StartupWMClass) by it.
+    // Desktops match the window to the desktop entry (its StartupWMClass) by it.
     char resName[] = "halvenor";
     char resClass[] = "Halvenor";
     XClassHint classHint = {resName, resClass};
