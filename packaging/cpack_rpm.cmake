@@ -2,6 +2,13 @@
 # puts them, the requirements read from the binaries by rpmbuild, and the
 # changelog in the package's header.
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+# The target's architecture by rpm's name for it (armv7hl for hard-float
+# 32-bit Arm), never the build machine's.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "armv7l")
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE armv7hl)
+else()
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+endif()
 # The release the changelog's entries name (changelog_entries.cmake).
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
