@@ -22,9 +22,14 @@ set(CPACK_RPM_PACKAGE_AUTOREQPROV ON)
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 # The Packager tag names the maintainer, as the .deb's Maintainer does. The
 # toolkit's modules are the program's own, loaded by their full path: they
-# provide nothing that other packages may require.
+# provide nothing that other packages may require. Window decorations on
+# Wayland compositors that draw none come from Fedora's libdecor, which
+# holds its plugins (loaded with dlopen, so rpmbuild cannot see it):
+# recommended, as the .deb does. (Written here because CPack drops its own
+# weak dependencies with the rpm of Debian 12, which it misreads as too old.)
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${HALVENOR_MAINTAINER}
-%global __provides_exclude_from ^/usr/lib/halvenor/.*$")
+%global __provides_exclude_from ^/usr/lib/halvenor/.*$
+Recommends: libdecor")
 # Folders that the system's own packages (filesystem, hicolor-icon-theme)
 # own: the package puts files in them but does not own them too.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION

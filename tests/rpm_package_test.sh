@@ -76,6 +76,8 @@ rpm -qpR "$rpm" >"$work/requires"
 for library in 'libSDL2-2.0.so.0()' 'libwayland-client.so.0()' 'libX11.so.6()' 'libpng16.so.16()'; do
     grep -qF "$library" "$work/requires" || fail "the package does not require $library"
 done
+rpm -qp --recommends "$rpm" | grep -qx libdecor ||
+    fail "the package does not recommend libdecor, for window decorations on Wayland"
 if rpm -qp --provides "$rpm" | grep -q 'libhalvenor'; then
     fail "the package provides the program's own modules as libraries"
 fi
