@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 // The depths OpenGL 1.1 guarantees at the least.
@@ -32,8 +33,8 @@ static GLfloat *CurrentMatrix(void)
 void MultiplyMatrices(const GLfloat *left, const GLfloat *right, GLfloat *product)
 {
     GLfloat result[16];
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
+    for (std::size_t row = 0; row < 4; ++row)
+        for (std::size_t column = 0; column < 4; ++column)
             result[column * 4 + row] =
                 left[row] * right[column * 4] + left[4 + row] * right[column * 4 + 1] +
                 left[8 + row] * right[column * 4 + 2] + left[12 + row] * right[column * 4 + 3];
@@ -167,16 +168,6 @@ void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdou
     NoteRigid(false);
 }
 
-static void Normalise(GLfloat *v)
-{
-    GLfloat length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length == 0.0f)
-        return;
-    v[0] /= length;
-    v[1] /= length;
-    v[2] /= length;
-}
-
 static void Cross(const GLfloat *a, const GLfloat *b, GLfloat *product)
 {
     product[0] = a[1] * b[2] - a[2] * b[1];
@@ -201,7 +192,7 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
 
     GLfloat view[16];
     std::memcpy(view, identity, sizeof identity);
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         view[i * 4] = side[i];
         view[i * 4 + 1] = up[i];
         view[i * 4 + 2] = -forward[i];
