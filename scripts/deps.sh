@@ -62,7 +62,8 @@ install_debian_packages() {
         # version in both: naming the machine's own copy too lets apt bring
         # it up to the other's (a security update) rather than refuse.
         name=${package%%:*}
-        case "$(dpkg-query -W -f='${Status}' "$name:$native" 2>/dev/null || true)" in
+        case "$twins $(dpkg-query -W -f='${Status}' "$name:$native" 2>/dev/null || true)" in
+            *" $name:$native "*) ;;
             *" installed") twins="$twins $name:$native" ;;
         esac
     done
