@@ -42,12 +42,12 @@ for preset in release sanitize; do
     cmake --build --preset "$preset" -j "$jobs"
     if [ "$preset" = release ]; then
         # The program's own code (what ships), from the release build's
-        # compile commands: the Linux files. The generated protocol code and
-        # the tests' and benchmarks' helpers are not held to it.
+        # compile commands: the Linux files (run-clang-tidy comes with
+        # Debian's clang-tidy). The generated protocol code and the tests'
+        # and benchmarks' helpers are not held to it.
         echo "== clang-tidy"
-        sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/release/compile_commands.json |
-            grep -E "^$PWD/(app|render|toolkit|webgl|snapshot)/" | sort -u |
-            xargs -P "$jobs" -n 4 clang-tidy -p build/release --quiet
+        run-clang-tidy -p build/release -quiet -j "$jobs" \
+            "^$PWD/(app|render|toolkit|snapshot|webgl)/"
     fi
     ctest --preset "$preset" -j "$jobs"
 done

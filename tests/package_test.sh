@@ -2,12 +2,13 @@
 # Builds the .deb and has lintian check it, installs it, checks what it put
 # where and that its man pages render cleanly, runs the installed program on
 # the test display, and removes the package again.
-#   package_test.sh BUILD_DIR PROGRAM_TESTS
+#   package_test.sh BUILD_DIR PROGRAM_TESTS PROGRAM_SESSIONS_TESTS
 # Needs root (as CI runs); skipped otherwise, and skipped where halvenor is
 # already installed so that a developer's own install is left alone.
 set -eu
 build=$1
 program_tests=$2
+program_sessions_tests=$3
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: installing a package needs root"
@@ -99,7 +100,9 @@ for page in halvenor halvenor-snapshot; do
 done
 
 HALVENOR_PROGRAM_UNDER_TEST=/usr/bin/halvenor "$program_tests" \
-    --gtest_filter='ProgramTest.Opens*:ProgramTest.Shows*:ProgramTest.Escape*'
+    --gtest_filter='ProgramTest.Opens*:ProgramTest.Shows*'
+HALVENOR_PROGRAM_UNDER_TEST=/usr/bin/halvenor "$program_sessions_tests" \
+    --gtest_filter='Escape/*/X11_*'
 
 # The installed program finds its Wayland module: the module itself (not the
 # program) answers that this Wayland display cannot be reached.

@@ -6,6 +6,7 @@
 // one that refuses a request. Each ends the right way: a window that works
 // where it can, else one line (and box) in the program's name and status 1.
 #include "tests/support/program_run.h"
+#include "tests/support/resource_limits.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
@@ -135,6 +136,38 @@ TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOn
         EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
         EXPECT_NE(program.errText.find("x11"), std::string::npos) << program.errText;
         EXPECT_NE(program.errText.find("wayland"), std::string::npos) << program.errText;
+        StopChild(program);
+    }
+}
+
+// Run short of file descriptors or address space, the program fails, or
+// the driver crashes under it; either way its one line names the limit, as
+// on X11. Before, 4 descriptors gave "the display offers no OpenGL surface"
+// and the crash no line at all.
+TEST(WaylandUnderResourceLimits, TheFailureLineNamesTheLimit)
+{
+    Compositor sway;
+    ASSERT_TRUE(SharedCompositor(sway));
+    for (const ResourceLimitCase &row : ResourceLimitCases()) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> environment = ClientEnvironment(sway);
+        environment.push_back(kFixedDriverThreads);
+        Child program = StartLimitedChild({ProgramUnderTest()}, "", row.limit, environment);
+        // A failure that a display can show waits in its "Error" box.
+        int status = 0;
+        bool ended = false;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ended = WaitChild(program, 0, &status);
+                return ended || WaitForTitle(sway, "Error", true, 0);
+            },
+            kTimeoutMs))
+            << program.errText;
+        if (!ended) {
+            CloseTitled(sway, "Error");
+            ASSERT_TRUE(WaitChild(program, kTimeoutMs, &status)) << program.errText;
+        }
+        ExpectEndedNamingTheLimit(row, status, program.errText);
         StopChild(program);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "toolkit/backend/backend.h"
+#include "toolkit/backend/backend_services.h"
 
 #include <EGL/egl.h>
 #include <cstdint>
@@ -21,7 +22,6 @@ struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
 
 struct WaylandWindow {
-    const char *title; // for the failure lines
     wl_display *display;
     wl_registry *registry;
     // Globals; the optional ones stay null where the compositor lacks them.
@@ -53,10 +53,8 @@ struct WaylandWindow {
     int scale;                       // integer output scale, 1 or more
     int scale120;                    // fractional scale in 120ths; 0 when not offered
     int bufferScale;                 // what the surface has been told
-    int bufferWidth, bufferHeight;   // the size the next frame has, in pixels
-    // The largest buffer the context can draw, in pixels (0 until it
-    // exists), and the largest logical size the compositor has been told.
-    int limitWidth, limitHeight;
+    // The largest logical size the compositor has been told (the drawable
+    // limit at the scale in use), so that it is told again only on a change.
     int maxLogicalWidth, maxLogicalHeight;
 
     // Whether the latest configure has the window maximised or fullscreen,
@@ -74,6 +72,11 @@ struct WaylandWindow {
 
 extern WaylandWindow wayland;
 
+// The program's backend services (the event policy, the failure reports,
+// the close signals), handed over as it loads the module: every call of one
+// goes through it. Set before the backend is used.
+extern const BackendServices *services;
+
 // wayland_window.cpp: the open window and its end.
 void CloseWaylandWindow(void);
 bool PresentWaylandFrame(void);
@@ -87,9 +90,12 @@ void ChooseConfigureSize(int *width, int *height);
 // Commits the surface once a configure has been acknowledged with no frame
 // after it, so that the compositor sees the acknowledgement applied.
 void CommitOwedConfigure(void);
-// The buffer size from the logical size and the scale, the logical size
-// kept within what the context can draw at that scale; resizes the EGL
-// window, which the next frame then has.
+// The size in pixels of the next frame's buffer: the logical size at the
+// scale in use.
+void BufferSize(int *width, int *height);
+// Keeps the logical size within what the context can draw at the scale in
+// use, and tells the compositor that largest size; resizes the EGL window
+// to the buffer size, which the next frame then has.
 void UpdateBufferSize(void);
 
 // Where the compositor has asked for decorations drawn by the window, gives
@@ -137,6 +143,3 @@ bool ClientDecorationsAsked(void);
 // The xdg-decoration object alone, before the roles it belongs to go.
 void ReleaseServerDecoration(void);
 void ReleaseDecorations(void);
-
-// The backend's table, for the module's export.
-extern const ToolkitBackend waylandBackend;

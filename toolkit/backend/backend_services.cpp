@@ -1,0 +1,31 @@
+#include "toolkit/backend/backend_services.h"
+
+// In the members' order.
+const BackendServices backendServices = {
+    BeginWindowEvents,
+    NoteSize,
+    NoteDrawableLimit,
+    NotedDrawableLimit,
+    NoteDamage,
+    NoteCloseRequest,
+    NoteEscape,
+    CloseRequested,
+    SettleWindowEvents,
+    EndWindowEvents,
+    ProgramTitle,
+    GiveUpOpening,
+    kNoSurface,
+    kNoContext,
+    kNoWindow,
+    kCheckGlDrivers,
+    ReportNoConnection,
+    GiveUpInDriver,
+    WatchForDriverCrash,
+    StopWatchingForDriverCrash,
+    SetInitialContextState,
+    PresentContextFrame,
+    ReadDrawableLimit,
+    CatchCloseSignals,
+    AwaitConnectionOrCloseSignal,
+    ReleaseCloseSignals,
+};
