@@ -37,8 +37,10 @@ class X11ProbeSession : public ProbeSession
     void Stop() override
     {
         StopChild(probe);
-        if (display)
+        if (display) {
             SyncDisplay(display);
+            WaitUntilUnmanaged(display, window, kTimeoutMs);
+        }
         window = 0u;
     }
 
