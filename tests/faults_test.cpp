@@ -487,6 +487,79 @@ TEST_F(SharedDisplayTest, ABurstOfCloseSignalsEndsWithStatusZeroEveryTime)
     }
 }
 
+// LD_PRELOAD for a program under test with this fixture, added to what is
+// preloaded already (the sanitizers' helper, if any).
+std::string PreloadSetting(const char *fixture)
+{
+    const char *preloaded = std::getenv("LD_PRELOAD");
+    return std::string("LD_PRELOAD=") + fixture +
+           (preloaded && *preloaded ? std::string(":") + preloaded : "");
+}
+
+// What a moment of start-up that a fault once met by chance must bring,
+// made certain by the preloaded fixture (fixtures/preload/start_up_moments.cpp):
+// a close signal as the window maps closes it (status 0, nothing said); the
+// window destroyed as it maps, or the connection lost during the set-up,
+// is one line and status 1. Before, the signals ended the program by
+// themselves (143, 130), the destroyed window drew up to five "display
+// refused" lines first, and the lost connection crashed inside the driver.
+TEST_F(SharedDisplayTest, EachStartUpMomentEndsTheRightWay)
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    const struct {
+        const char *name;
+        const char *moment, *event;
+        int status;
+        std::string line; // how the one line begins; empty: no line
+    } cases[] = {
+        {"SIGTERM as the window maps", "XMapWindow", "SIGTERM", 0, ""},
+        {"SIGINT as the window maps", "XMapWindow", "SIGINT", 0, ""},
+        {"the window destroyed as it maps", "XMapWindow", "destroy", 1,
+         "Halvenor: the window was destroyed by another program."},
+        {"the connection cut as the window maps", "XMapWindow", "cut", 1,
+         "Halvenor: lost the connection to the display " + TestDisplayName()},
+        {"the connection cut in the single-buffering check", "glXQueryExtensionsString", "cut", 1,
+         "Halvenor: lost the connection to the display " + TestDisplayName()},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        child = StartChild({ProgramUnderTest()}, TestDisplayName(),
+                           {PreloadSetting(START_UP_MOMENTS),
+                            std::string("HALVENOR_MOMENT=") + row.moment,
+                            std::string("HALVENOR_EVENT=") + row.event});
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), row.status)
+            << "-2: ended by a signal; " << child.errText;
+        if (row.line.empty()) {
+            EXPECT_EQ(child.errText, "");
+        } else {
+            EXPECT_EQ(LineCount(child.errText), 1) << child.errText;
+            EXPECT_EQ(child.errText.rfind(row.line, 0), 0u) << child.errText;
+        }
+        EXPECT_EQ(WaitForWindow(display, "Error", 0), 0u) << "a box for it";
+        StopChild(child);
+    }
+}
+
+// The driver never finishes the first frame (as under `ulimit -v` of 250 MB
+// on many cores, where llvmpipe waits for threads that never started): the
+// loop cannot answer a close signal, so the second one while the first is
+// unanswered ends the process from its handler, saying why.
+TEST_F(SharedDisplayTest, ASecondCloseSignalEndsAProgramWhoseFirstFrameNeverFinishes)
+{
+    std::signal(SIGTERM, SIG_DFL);
+    Start(ProgramUnderTest(), "Halvenor",
+          {PreloadSetting(START_UP_MOMENTS), "HALVENOR_MOMENT=glFinish", "HALVENOR_EVENT=hang"});
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(child, 300), -1) << "the first signal ended it (-2: by itself)";
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 1) << "-1: still hanging; -2: ended by the signal";
+    EXPECT_EQ(LineCount(child.errText), 1) << child.errText;
+    EXPECT_EQ(child.errText.rfind("Halvenor: the OpenGL driver never finished the first frame", 0),
+              0u)
+        << child.errText;
+}
+
 // Anyone may send the window a client message; only WM_DELETE_WINDOW in
 // WM_PROTOCOLS, as 32-bit items and about the window itself, closes it.
 TEST_F(SharedDisplayTest, DeleteMessagesNotAsTheProtocolDefinesThemAreIgnored)

@@ -1,5 +1,6 @@
 // Linux: our own Xlib and GLX backend or our native Wayland one
 // (connect.h), as the session's variables say.
+#include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/choose/choose_backend.h"
 #include "toolkit/choose/connect.h"
@@ -34,6 +35,9 @@ const ToolkitBackend *RefuseLeftOutSystem(const char *title, const char *system,
 
 const ToolkitBackend *ChooseBackend(const char *title)
 {
+    // From here on a close signal closes the window in the first loop, or
+    // ends the process if none is to come, never killing it half-open.
+    CatchCloseSignals();
     const char *waylandDisplay = kWaylandBuilt ? std::getenv("WAYLAND_DISPLAY") : nullptr;
     switch (ChooseDisplay(std::getenv(kDisplayOverride), std::getenv("DISPLAY"), waylandDisplay)) {
     case CHOICE_X11:

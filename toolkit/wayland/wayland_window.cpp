@@ -1,5 +1,6 @@
 // The Wayland backend's window: the connection and its globals, an xdg-shell
 // toplevel, its EGL context, and presenting frames.
+#include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/window_events.h"
@@ -354,6 +355,7 @@ static bool OpenWaylandWindow(const WindowRequest &request)
     wayland.limitHeight = limit.height;
     NoteDrawableLimit(limit.width, limit.height);
     UpdateBufferSize();
+    NoteFirstFrameOwed(wayland.title);
     return true;
 }
 
@@ -395,6 +397,7 @@ void CloseWaylandWindow(void)
     wl_display_flush(wayland.display);
     wl_display_disconnect(wayland.display);
     wayland = {};
+    NoteFirstFrameFinished();
 }
 
 // The new buffer scale (or viewport) goes with the first frame of the new
@@ -426,6 +429,7 @@ bool PresentWaylandFrame(void)
         glFinish();
     wayland.commitOwed = false;
     wayland.framePresented = true;
+    NoteFirstFrameFinished();
     return true;
 }
 

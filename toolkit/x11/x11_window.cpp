@@ -4,6 +4,7 @@
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
+#include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/driver_crash.h"
 #include "toolkit/backend/failure_report.h"
@@ -296,6 +297,7 @@ static bool OpenX11Window(const WindowRequest &request)
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
     KeepWithinDrawableLimit(display, current.window);
+    NoteFirstFrameOwed(programTitle);
     return true;
 }
 
@@ -323,6 +325,7 @@ void CloseX11Window(void)
     colormap = 0;
     contextRefusalsExpected = false;
     StopWatchingForDriverCrash();
+    NoteFirstFrameFinished();
 }
 
 void EndWithDestroyedX11Window(void)
@@ -379,8 +382,10 @@ static bool PresentX11Frame(void)
     else
         glFinish();
     // The driver has drawn a whole frame: what it needed to set up is there.
-    if (!presented)
+    if (!presented) {
         StopWatchingForDriverCrash();
+        NoteFirstFrameFinished();
+    }
     presented = true;
     return true;
 }
