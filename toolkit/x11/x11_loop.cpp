@@ -182,8 +182,10 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
         SettleWindowEvents();
         // Painting may have brought events in; sleep only when none waits.
         // (XPending also sends what the handlers asked of the server.)
-        if (!XPending(shown->display))
+        if (!XPending(shown->display)) {
+            SayRefusedRequests();
             WaitForActivity();
+        }
     }
 
     ReleaseCloseSignals();
@@ -191,5 +193,6 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     shown = nullptr;
     if (loop.destroyed)
         EndWithDestroyedX11Window();
+    SayRefusedRequests();
     CloseX11Window();
 }

@@ -54,19 +54,34 @@ static int ReportLostDisplay(Display *display)
     _exit(1);
 }
 
+// Refusals noted but not yet said: the first few lines, whole.
+static char refusals[4][512];
+static int refusalCount;
+
 // A refused request is a fault worth reporting, but rarely a reason to stop:
 // the window usually keeps working. Nothing may be asked of the server here.
+// It is said only once the events read before it have been handled: when
+// another client destroyed the window, every request about it since is
+// refused, and the DestroyNotify that comes first says all there is.
 static int ReportProtocolError(Display *display, XErrorEvent *error)
 {
-    if (contextRefusalsExpected)
+    if (contextRefusalsExpected || refusalCount >= 4)
         return 0;
     char number[16], request[64], reason[128];
     std::snprintf(number, sizeof number, "%d", error->request_code);
     XGetErrorDatabaseText(display, "XRequest", number, "request", request, sizeof request);
     XGetErrorText(display, error->error_code, reason, sizeof reason);
-    std::fprintf(stderr, "%s: the display refused %s (%d.%d): %s. Carrying on.\n", programTitle,
-                 request, error->request_code, error->minor_code, reason);
+    std::snprintf(refusals[refusalCount++], sizeof refusals[0],
+                  "%s: the display refused %s (%d.%d): %s. Carrying on.\n", programTitle, request,
+                  error->request_code, error->minor_code, reason);
     return 0;
+}
+
+void SayRefusedRequests(void)
+{
+    for (int i = 0; i < refusalCount; ++i)
+        std::fputs(refusals[i], stderr);
+    refusalCount = 0;
 }
 
 // (In X11AtomName's order.)
@@ -221,9 +236,15 @@ static void KeepWithinDrawableLimit(Display *display, Window window)
     XSetWMNormalHints(display, window, &sizeHints);
 }
 
-// Releases whatever was made so far, then says why the window cannot open.
+// Releases whatever was made so far, then says why the window cannot open;
+// when another client destroyed the window meanwhile, that is the reason.
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
+    XEvent destroyed;
+    if (current.window &&
+        XCheckTypedWindowEvent(current.display, current.window, DestroyNotify, &destroyed))
+        EndWithDestroyedX11Window();
+    SayRefusedRequests();
     CloseX11Window();
     return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
 }
@@ -331,6 +352,7 @@ void CloseX11Window(void)
 void EndWithDestroyedX11Window(void)
 {
     current.window = 0; // destroying it again would be refused
+    refusalCount = 0;   // all about the window that is gone
     CloseX11Window();
     std::fprintf(stderr,
                  "%s: the window was destroyed by another program. Start it again to open a "
