@@ -14,6 +14,18 @@ enum FailureShown { LINE_ONLY, LINE_AND_BOX };
 bool ReportOpenFailure(const char *title, const char *what, const char *why, const char *advice,
                        FailureShown shown);
 
+// Keeps the program's title (OpenWindow's), which every failure line and
+// box begins with, for as long as the process lives; ProgramTitle gives it
+// back ("" until kept).
+void KeepProgramTitle(const char *title);
+const char *ProgramTitle(void);
+
+// A backend's way out of a failed opening: releases whatever it made so far
+// (release), then reports as ReportOpenFailure does, in the kept title.
+// Always returns false.
+bool GiveUpOpening(void (*release)(void), const char *what, const char *why, const char *advice,
+                   FailureShown shown);
+
 // The same, for the one failure every backend can meet first: no display
 // answers at the variable that names it (DISPLAY, WAYLAND_DISPLAY), unset or
 // unreachable. No box: there is nowhere to show one.

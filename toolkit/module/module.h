@@ -7,9 +7,13 @@
 
 #include "toolkit/backend/backend.h"
 
+struct BackendServices;
+
 // What a module offers; either part may be null.
 struct ToolkitModule {
-    const ToolkitBackend *backend;
+    // The backend, which calls the program's backend services (the table
+    // of backend/backend_services.h) for as long as the process lives.
+    const ToolkitBackend *(*backend)(const BackendServices &services);
     void (*showErrorBox)(const char *message);
 };
 

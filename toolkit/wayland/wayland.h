@@ -3,6 +3,7 @@
 #pragma once
 
 #include "toolkit/backend/backend.h"
+#include "toolkit/backend/backend_services.h"
 
 #include <EGL/egl.h>
 #include <cstdint>
@@ -21,7 +22,6 @@ struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
 
 struct WaylandWindow {
-    const char *title; // for the failure lines
     wl_display *display;
     wl_registry *registry;
     // Globals; the optional ones stay null where the compositor lacks them.
@@ -73,6 +73,11 @@ struct WaylandWindow {
 };
 
 extern WaylandWindow wayland;
+
+// The program's backend services (the event policy, the failure reports,
+// the close signals), handed over as it loads the module: every call of one
+// goes through it. Set before the backend is used.
+extern const BackendServices *services;
 
 // wayland_window.cpp: the open window and its end.
 void CloseWaylandWindow(void);
@@ -137,6 +142,3 @@ bool ClientDecorationsAsked(void);
 // The xdg-decoration object alone, before the roles it belongs to go.
 void ReleaseServerDecoration(void);
 void ReleaseDecorations(void);
-
-// The backend's table, for the module's export.
-extern const ToolkitBackend waylandBackend;

@@ -6,7 +6,6 @@
 // A key that is already down when the window gets the keyboard does
 // nothing, as on X11, where only a press while the window has the focus is
 // a KeyPress: Escape held at that moment ends nothing until pressed again.
-#include "toolkit/backend/window_events.h"
 #include "toolkit/wayland/optional_library.h"
 #include "toolkit/wayland/wayland.h"
 
@@ -113,7 +112,7 @@ static void Key(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_
     const xkb_keysym_t *symbols = nullptr;
     int count = xkb.symbolsByLevel(keymap, code, keyLayout, 0, &symbols);
     if (count == 1 && symbols[0] == XKB_KEY_Escape)
-        NoteEscape();
+        services->NoteEscape();
 }
 
 static void Modifiers(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t group)

@@ -1,9 +1,5 @@
 // The Wayland backend's window: the connection and its globals, an xdg-shell
 // toplevel, its EGL context, and presenting frames.
-#include "toolkit/backend/close_signals.h"
-#include "toolkit/backend/context_start.h"
-#include "toolkit/backend/failure_report.h"
-#include "toolkit/backend/window_events.h"
 #include "toolkit/egl/egl_context.h"
 #include "toolkit/module/module.h"
 #include "toolkit/wayland/wayland.h"
@@ -19,12 +15,14 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 WaylandWindow wayland;
+const BackendServices *services;
 
 static uint32_t Version(uint32_t offered, uint32_t wanted)
 {
@@ -101,7 +99,7 @@ static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t hei
 
 static void CloseToplevel(void *, xdg_toplevel *)
 {
-    NoteCloseRequest();
+    services->NoteCloseRequest();
 }
 
 // xdg_wm_base is bound at version 1, which has neither configure_bounds nor
@@ -173,8 +171,8 @@ void FollowDecorationAnswer(void)
     wayland.configureSerial = 0;
     wayland.framePresented = false;
     wayland.repaintOwed = true;
-    if (!DecorateWithLibdecor(wayland.title))
-        CreateToplevel(wayland.title);
+    if (!DecorateWithLibdecor(services->ProgramTitle()))
+        CreateToplevel(services->ProgramTitle());
     // The new roles are told the largest size afresh.
     wayland.maxLogicalWidth = wayland.maxLogicalHeight = 0;
     KeepWithinDrawableLimit();
@@ -231,13 +229,18 @@ void CommitOwedConfigure(void)
     wayland.commitOwed = false;
 }
 
-// Releases whatever was made so far, then says why the window cannot open;
-// the title is kept apart first, since the release clears the state.
-static bool GiveUp(const char *what, const char *why, const char *advice, FailureShown shown)
+// Releases whatever was made so far, then says why the window cannot open.
+static bool GiveUp(const char *what, const char *why, const char *advice)
 {
-    const char *title = wayland.title;
-    CloseWaylandWindow();
-    return ReportOpenFailure(title, what, why, advice, shown);
+    return services->GiveUpOpening(CloseWaylandWindow, what, why, advice, LINE_ONLY);
+}
+
+// The same for a failure in the driver, which may have run short of
+// descriptors or memory; with the "Error" box.
+static bool GiveUpInDriver(int error, const char *what, const char *why)
+{
+    return services->GiveUpInDriver(CloseWaylandWindow, error, what, why,
+                                    services->kCheckGlDrivers);
 }
 
 // libwayland writes its own lines about a protocol error before the call
@@ -248,19 +251,20 @@ static void KeepQuiet(const char *, va_list)
 
 // The globals in one round trip; no window without a compositor and
 // xdg-shell.
-static bool Connect(const char *title)
+static bool Connect(void)
 {
     wl_log_set_handler_client(KeepQuiet);
     wayland.display = wl_display_connect(nullptr);
     if (!wayland.display)
-        return ReportUnreachableDisplay(title, "WAYLAND_DISPLAY");
+        return services->ReportNoConnection(errno, "WAYLAND_DISPLAY");
+    services->WatchForDriverCrash(services->ProgramTitle());
     wayland.registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     if (wl_display_roundtrip(wayland.display) < 0)
         ReportConnectionEnd();
     if (!wayland.compositor || !wayland.wmBase)
-        return GiveUp(kNoWindow, "the Wayland compositor offers no xdg-shell",
-                      "Run it on a desktop compositor, or on X11 with DISPLAY set.", LINE_ONLY);
+        return GiveUp(services->kNoWindow, "the Wayland compositor offers no xdg-shell",
+                      "Run it on a desktop compositor, or on X11 with DISPLAY set.");
     xdg_wm_base_add_listener(wayland.wmBase, &wmBaseListener, nullptr);
     return true;
 }
@@ -272,17 +276,16 @@ static bool CreateContext(unsigned displayMode)
 {
     wayland.eglDisplay = StartEglDisplay(EGL_PLATFORM_WAYLAND_KHR, wayland.display);
     if (wayland.eglDisplay == EGL_NO_DISPLAY)
-        return GiveUp(kNoSurface, "EGL cannot start on the Wayland display", kCheckGlDrivers,
-                      LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoSurface,
+                              "EGL cannot start on the Wayland display");
     bool withDepth = (displayMode & DISPLAY_DEPTH16) != 0;
     if (!ChooseEglConfig(wayland.eglDisplay, EGL_WINDOW_BIT, withDepth, &config))
-        return GiveUp(kNoSurface,
-                      withDepth ? "no RGB EGL config with a depth buffer" : "no RGB EGL config",
-                      kCheckGlDrivers, LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoSurface,
+                              withDepth ? "no RGB EGL config with a depth buffer"
+                                        : "no RGB EGL config");
     wayland.eglContext = CreateEglContext(wayland.eglDisplay, config);
     if (wayland.eglContext == EGL_NO_CONTEXT)
-        return GiveUp(kNoContext, "no desktop OpenGL context through EGL", kCheckGlDrivers,
-                      LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoContext, "no desktop OpenGL context through EGL");
     return true;
 }
 
@@ -296,11 +299,11 @@ static bool MakeContextCurrent(void)
         eglCreateWindowSurface(wayland.eglDisplay, config,
                                reinterpret_cast<EGLNativeWindowType>(wayland.eglWindow), nullptr);
     if (wayland.eglSurface == EGL_NO_SURFACE)
-        return GiveUp(kNoSurface, "EGL cannot make a surface for the window", kCheckGlDrivers,
-                      LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoSurface,
+                              "EGL cannot make a surface for the window");
     if (!eglMakeCurrent(wayland.eglDisplay, wayland.eglSurface, wayland.eglSurface,
                         wayland.eglContext))
-        return GiveUp(kNoContext, "eglMakeCurrent failed", kCheckGlDrivers, LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoContext, "eglMakeCurrent failed");
     // A swap never waits for the compositor's frame callback, which a
     // hidden window never gets.
     eglSwapInterval(wayland.eglDisplay, 0);
@@ -317,10 +320,9 @@ static void WaitForConfigure(void)
 static bool OpenWaylandWindow(const WindowRequest &request)
 {
     wayland = {};
-    wayland.title = request.title;
     wayland.scale = 1;
     wayland.bufferScale = 1;
-    if (!Connect(request.title))
+    if (!Connect())
         return false;
 
     // Wayland places windows itself: only the size is the program's.
@@ -346,16 +348,16 @@ static bool OpenWaylandWindow(const WindowRequest &request)
     if (!MakeContextCurrent())
         return false;
 
-    SetInitialContextState();
-    presentBySwap = ContextIsDoubleBuffered();
+    services->SetInitialContextState();
+    presentBySwap = services->ContextIsDoubleBuffered();
     // Wayland sets no largest surface of its own: the GL's counts. The
     // first configure came before it was known.
-    DrawableLimit limit = ReadDrawableLimit(INT_MAX, INT_MAX);
+    DrawableLimit limit = services->ReadDrawableLimit(INT_MAX, INT_MAX);
     wayland.limitWidth = limit.width;
     wayland.limitHeight = limit.height;
-    NoteDrawableLimit(limit.width, limit.height);
+    services->NoteDrawableLimit(limit.width, limit.height);
     UpdateBufferSize();
-    NoteFirstFrameOwed(wayland.title);
+    services->NoteFirstFrameOwed(services->ProgramTitle());
     return true;
 }
 
@@ -397,7 +399,8 @@ void CloseWaylandWindow(void)
     wl_display_flush(wayland.display);
     wl_display_disconnect(wayland.display);
     wayland = {};
-    NoteFirstFrameFinished();
+    services->StopWatchingForDriverCrash();
+    services->NoteFirstFrameFinished();
 }
 
 // The new buffer scale (or viewport) goes with the first frame of the new
@@ -428,10 +431,21 @@ bool PresentWaylandFrame(void)
     else
         glFinish();
     wayland.commitOwed = false;
+    // The driver has drawn a whole frame: what it needed to set up is there.
+    if (!wayland.framePresented)
+        services->StopWatchingForDriverCrash();
     wayland.framePresented = true;
-    NoteFirstFrameFinished();
+    services->NoteFirstFrameFinished();
     return true;
 }
 
-const ToolkitBackend waylandBackend = {OpenWaylandWindow, RunWaylandMainLoop, PresentWaylandFrame};
-TOOLKIT_MODULE_EXPORT halvenorModule = {&waylandBackend, nullptr};
+static const ToolkitBackend waylandBackend = {OpenWaylandWindow, RunWaylandMainLoop,
+                                              PresentWaylandFrame};
+
+static const ToolkitBackend *TakeServices(const BackendServices &given)
+{
+    services = &given;
+    return &waylandBackend;
+}
+
+TOOLKIT_MODULE_EXPORT halvenorModule = {TakeServices, nullptr};

@@ -53,6 +53,3 @@ void FitX11ContextToWindow(void);
 
 // The loop of toolkit.h's RunMainLoop (x11_loop.cpp).
 void RunX11MainLoop(ResizeHandler resize, DisplayHandler display);
-
-// Opens the window, runs the loop, presents frames: for choose/choose_backend_linux.cpp.
-extern const ToolkitBackend x11Backend;

@@ -1,5 +1,6 @@
 // The X11 backend's window: the display connection, a window carrying what
-// window managers read, its GLX context, and presenting frames.
+// window managers read, binding its GLX context (glx_context.cpp), and
+// presenting frames.
 //
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
@@ -10,9 +11,11 @@
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/resource_shortage.h"
 #include "toolkit/backend/window_events.h"
+#include "toolkit/x11/glx_context.h"
 #include "toolkit/x11/x11.h"
+#include "toolkit/x11/x11_connect.h"
 
-#include <GL/glx.h>
+#include <GL/gl.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -23,15 +26,12 @@
 #include <unistd.h>
 
 static X11Window current; // display is null while nothing is open
-static GLXContext context;
 static Colormap colormap;
 static bool presentBySwap;
 // The serial of the binding's first request (current.width and height say
 // what size GL took).
 static unsigned long bindSerial;
 static bool presented;
-// Kept for the error handlers, which may run long after opening.
-static char programTitle[128];
 // What managers read about the window's size and place; the largest size
 // joins it once the context exists.
 static XSizeHints sizeHints;
@@ -50,7 +50,7 @@ static int ReportLostDisplay(Display *display)
     std::fprintf(stderr,
                  "%s: lost the connection to the display %s. Start it again once the display is "
                  "back.\n",
-                 programTitle, DisplayString(display));
+                 ProgramTitle(), DisplayString(display));
     _exit(1);
 }
 
@@ -72,7 +72,7 @@ static int ReportProtocolError(Display *display, XErrorEvent *error)
     XGetErrorDatabaseText(display, "XRequest", number, "request", request, sizeof request);
     XGetErrorText(display, error->error_code, reason, sizeof reason);
     std::snprintf(refusals[refusalCount++], sizeof refusals[0],
-                  "%s: the display refused %s (%d.%d): %s. Carrying on.\n", programTitle, request,
+                  "%s: the display refused %s (%d.%d): %s. Carrying on.\n", ProgramTitle(), request,
                   error->request_code, error->minor_code, reason);
     return 0;
 }
@@ -89,59 +89,6 @@ static const char *atomNames[kAtomCount] = {
     "WM_PROTOCOLS",         "WM_DELETE_WINDOW", "WM_STATE",    "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME",     "UTF8_STRING", "_NET_WM_PID",
 };
-
-// Whether the space-separated list holds the name.
-static bool ListHolds(const char *list, const char *name)
-{
-    size_t length = std::strlen(name);
-    for (const char *at = list ? std::strstr(list, name) : nullptr; at;
-         at = std::strstr(at + 1, name))
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
-}
-
-// Mesa's softpipe crashes with a single-buffered window: its reads of the
-// window before each frame race a resize (and are refused while the window
-// is partly off-screen), and destroying the context once it is unbound
-// faults. A bare Xlib and GLX program crashes alike (Mesa 22.3). Its
-// double-buffered surfaces never read the window, and the loop presents on
-// them by swapping, so it gets one of those instead.
-static bool SingleBufferingCrashes(Display *display)
-{
-    int screen = DefaultScreen(display);
-    if (!ListHolds(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer"))
-        return false;
-    auto queryString = reinterpret_cast<PFNGLXQUERYRENDERERSTRINGMESAPROC>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte *>("glXQueryRendererStringMESA")));
-    const char *device =
-        queryString ? queryString(display, screen, 0, GLX_RENDERER_DEVICE_ID_MESA) : nullptr;
-    return device && std::strncmp(device, "softpipe", 8) == 0;
-}
-
-// RGB 8/8/8 with the depth buffer the mode asks for. Left out of the list,
-// alpha, stencil and accumulation buffers are taken as small as offered
-// (none on Mesa), and only single-buffered visuals qualify unless
-// GLX_DOUBLEBUFFER is in it.
-static XVisualInfo *ChooseVisual(Display *display, unsigned mode)
-{
-    int attributes[12] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8};
-    int count = 7;
-    if (mode & DISPLAY_DEPTH16) {
-        attributes[count++] = GLX_DEPTH_SIZE;
-        attributes[count++] = 16;
-    }
-    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0 || SingleBufferingCrashes(display);
-    attributes[count] = wantDouble ? GLX_DOUBLEBUFFER : None;
-    attributes[count + 1] = None;
-    XVisualInfo *visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-    // Where no single-buffered visual exists, a double-buffered one will do.
-    if (!visual && !wantDouble) {
-        attributes[count] = GLX_DOUBLEBUFFER;
-        visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-    }
-    return visual;
-}
 
 static Window CreateWindow(Display *display, const XVisualInfo *visual,
                            const WindowRequest &request)
@@ -236,9 +183,10 @@ static void KeepWithinDrawableLimit(Display *display, Window window)
     XSetWMNormalHints(display, window, &sizeHints);
 }
 
-// Releases whatever was made so far, then says why the window cannot open;
-// when another client destroyed the window meanwhile, that is the reason.
-static bool GiveUp(const char *what, const char *why, const char *advice)
+// Releases whatever a failed opening made, for the give-up paths; when
+// another client destroyed the window meanwhile, that is the failure, said
+// alone.
+static void ReleaseFailedOpening(void)
 {
     XEvent destroyed;
     if (current.window &&
@@ -246,48 +194,29 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
         EndWithDestroyedX11Window();
     SayRefusedRequests();
     CloseX11Window();
-    return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
 }
 
-// Releases what was made so far and says why the driver gave no visual or
-// context: what it ran short of where that shows, else the usual words.
-static bool GiveUpInDriver(int error, const char *what, const char *why, const char *advice)
+// Releases whatever was made so far, then says why the window cannot open.
+static bool GiveUp(const char *what, const char *why, const char *advice)
 {
-    Shortage shortage;
-    if (!FindDriverShortage(error, &shortage))
-        return GiveUp(what, why, advice);
-    // The display may well offer the surface; the driver could not take it.
-    return GiveUp(what == kNoSurface ? kNoWindow : what, shortage.why, shortage.advice);
-}
-
-// Descriptors or memory run out make a connection fail too; that is no
-// unreachable display.
-static bool ReportNoConnection(int error)
-{
-    Shortage shortage;
-    if (FindShortage(error, &shortage))
-        return ReportOpenFailure(programTitle, "cannot connect to the display", shortage.why,
-                                 shortage.advice, LINE_ONLY);
-    return ReportUnreachableDisplay(programTitle, "DISPLAY");
+    return GiveUpOpening(ReleaseFailedOpening, what, why, advice, LINE_AND_BOX);
 }
 
 static bool OpenX11Window(const WindowRequest &request)
 {
-    std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
     XSetIOErrorHandler(ReportLostDisplay);
     XSetErrorHandler(ReportProtocolError);
     Display *display = XOpenDisplay(nullptr);
     if (!display)
-        return ReportNoConnection(errno);
+        return ReportNoConnection(errno, "DISPLAY");
     current.display = display;
-    WatchForDriverCrash(programTitle);
+    WatchForDriverCrash(ProgramTitle());
 
-    int glxErrorBase = 0, glxEventBase = 0;
-    if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
+    if (!HasGlx(display))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
-    XVisualInfo *visual = ChooseVisual(display, request.displayMode);
+    XVisualInfo *visual = ChooseGlxVisual(display, request.displayMode);
     if (!visual)
-        return GiveUpInDriver(errno, kNoSurface,
+        return GiveUpInDriver(ReleaseFailedOpening, errno, kNoSurface,
                               (request.displayMode & DISPLAY_DEPTH16)
                                   ? "no RGB visual with a depth buffer"
                                   : "no RGB visual",
@@ -300,11 +229,12 @@ static bool OpenX11Window(const WindowRequest &request)
     DescribeWindow(display, current.window, request, current.atoms);
 
     contextRefusalsExpected = true;
-    context = glXCreateContext(display, visual, nullptr, True);
+    bool created = CreateGlxContext(display, visual);
     int contextError = errno;
     XFree(visual);
-    if (!context)
-        return GiveUpInDriver(contextError, kNoContext, "glXCreateContext failed", kCheckGlDrivers);
+    if (!created)
+        return GiveUpInDriver(ReleaseFailedOpening, contextError, kNoContext,
+                              "glXCreateContext failed", kCheckGlDrivers);
     contextRefusalsExpected = false;
     // Shown now, while the context is made current; the first frame is
     // painted on the first Expose event, so nothing waits for the map.
@@ -312,13 +242,14 @@ static bool OpenX11Window(const WindowRequest &request)
     XFlush(display);
     bindSerial = NextRequest(display);
     presented = false;
-    if (!glXMakeCurrent(display, current.window, context))
-        return GiveUpInDriver(errno, kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
+    if (!BindGlxContext(display, current.window))
+        return GiveUpInDriver(ReleaseFailedOpening, errno, kNoContext, "glXMakeCurrent failed",
+                              kCheckGlDrivers);
 
     SetInitialContextState();
     presentBySwap = ContextIsDoubleBuffered();
     KeepWithinDrawableLimit(display, current.window);
-    NoteFirstFrameOwed(programTitle);
+    NoteFirstFrameOwed(ProgramTitle());
     return true;
 }
 
@@ -332,17 +263,13 @@ void CloseX11Window(void)
     Display *display = current.display;
     if (!display)
         return;
-    if (context) {
-        glXMakeCurrent(display, None, nullptr);
-        glXDestroyContext(display, context);
-    }
+    DestroyGlxContext(display);
     if (current.window)
         XDestroyWindow(display, current.window);
     if (colormap)
         XFreeColormap(display, colormap);
     XCloseDisplay(display);
     current = {};
-    context = nullptr;
     colormap = 0;
     contextRefusalsExpected = false;
     StopWatchingForDriverCrash();
@@ -357,7 +284,7 @@ void EndWithDestroyedX11Window(void)
     std::fprintf(stderr,
                  "%s: the window was destroyed by another program. Start it again to open a "
                  "new one.\n",
-                 programTitle);
+                 ProgramTitle());
     std::exit(1);
 }
 
@@ -384,11 +311,11 @@ void FitX11ContextToWindow(void)
 {
     int width = 0, height = 0;
     NotedSize(&width, &height);
-    if (presented || !context || (width == current.width && height == current.height))
+    if (presented || !HaveGlxContext() || (width == current.width && height == current.height))
         return;
     glClear(GL_COLOR_BUFFER_BIT);
     if (presentBySwap)
-        glXSwapBuffers(current.display, current.window);
+        SwapGlxBuffers(current.display, current.window);
     else
         glFlush();
     current.width = width;
@@ -400,7 +327,7 @@ static bool PresentX11Frame(void)
     if (!current.display)
         return false;
     if (presentBySwap)
-        glXSwapBuffers(current.display, current.window);
+        SwapGlxBuffers(current.display, current.window);
     else
         glFinish();
     // The driver has drawn a whole frame: what it needed to set up is there.
@@ -412,4 +339,9 @@ static bool PresentX11Frame(void)
     return true;
 }
 
-const ToolkitBackend x11Backend = {OpenX11Window, RunX11MainLoop, PresentX11Frame};
+static const ToolkitBackend x11Backend = {OpenX11Window, RunX11MainLoop, PresentX11Frame};
+
+const ToolkitBackend *ConnectX11(const char *)
+{
+    return &x11Backend;
+}

@@ -1,0 +1,32 @@
+#include "toolkit/backend/backend_services.h"
+
+// In the members' order.
+const BackendServices backendServices = {
+    BeginWindowEvents,
+    NoteSize,
+    NoteDrawableLimit,
+    NoteDamage,
+    NoteCloseRequest,
+    NoteEscape,
+    CloseRequested,
+    SettleWindowEvents,
+    EndWindowEvents,
+    ProgramTitle,
+    GiveUpOpening,
+    kNoSurface,
+    kNoContext,
+    kNoWindow,
+    kCheckGlDrivers,
+    ReportNoConnection,
+    GiveUpInDriver,
+    WatchForDriverCrash,
+    StopWatchingForDriverCrash,
+    SetInitialContextState,
+    ContextIsDoubleBuffered,
+    ReadDrawableLimit,
+    CatchCloseSignals,
+    CloseSignalDescriptor,
+    ReleaseCloseSignals,
+    NoteFirstFrameOwed,
+    NoteFirstFrameFinished,
+};
