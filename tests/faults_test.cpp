@@ -502,7 +502,8 @@ std::string PreloadSetting(const char *fixture)
 // window destroyed as it maps, or the connection lost during the set-up,
 // is one line and status 1. Before, the signals ended the program by
 // themselves (143, 130), the destroyed window drew up to five "display
-// refused" lines first, and the lost connection crashed inside the driver.
+// refused" lines first, and the driver's crash on the lost connection was
+// blamed on the driver (SIGSEGV).
 TEST_F(SharedDisplayTest, EachStartUpMomentEndsTheRightWay)
 {
     std::signal(SIGINT, SIG_DFL);
@@ -521,6 +522,8 @@ TEST_F(SharedDisplayTest, EachStartUpMomentEndsTheRightWay)
          "Halvenor: lost the connection to the display " + TestDisplayName()},
         {"the connection cut in the single-buffering check", "glXQueryExtensionsString", "cut", 1,
          "Halvenor: lost the connection to the display " + TestDisplayName()},
+        {"the driver crashing on the connection cut under it", "glXQueryExtensionsString",
+         "cut-crash", 1, "Halvenor: lost the connection to the display " + TestDisplayName()},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);

@@ -479,6 +479,56 @@ TEST(WaylandCompositorGone, EndsWithOneLineAndStatusOne)
     StopCompositor(own);
 }
 
+// What a moment of start-up that a fault once met by chance must bring,
+// made certain by the preloaded fixture (fixtures/preload/start_up_moments.cpp):
+// a close signal as the connection is made closes the window in the first
+// loop (status 0, nothing said); the compositor gone as EGL starts is the
+// one lost-connection line, status 1, and no box. Before, the signals ended
+// the program by themselves (143, 130), and the lost compositor crashed it
+// (139) as the failed opening released libdecor's objects through the dead
+// connection.
+TEST(WaylandStartUpMoments, EachEndsTheRightWay)
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    const struct {
+        const char *name;
+        const char *compositor; // null: the shared sway
+        const char *moment, *event;
+        int status;
+        const char *line; // how the one line begins; null: no line
+    } cases[] = {
+        {"SIGTERM as it connects", nullptr, "wl_display_connect", "SIGTERM", 0, nullptr},
+        {"SIGINT as it connects", nullptr, "wl_display_connect", "SIGINT", 0, nullptr},
+        {"sway gone as EGL starts", nullptr, "eglInitialize", "cut", 1,
+         "Halvenor: lost the connection to the Wayland compositor "},
+        {"weston gone as EGL starts, with libdecor", "weston-desktop", "eglInitialize", "cut", 1,
+         "Halvenor: lost the connection to the Wayland compositor "},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Compositor compositor;
+        ASSERT_TRUE(row.compositor ? StartCompositor(compositor, row.compositor)
+                                   : SharedCompositor(compositor));
+        std::vector<std::string> environment = ClientEnvironment(compositor);
+        environment.push_back(PreloadSetting(START_UP_MOMENTS));
+        environment.push_back(std::string("HALVENOR_MOMENT=") + row.moment);
+        environment.push_back(std::string("HALVENOR_EVENT=") + row.event);
+        Child program = StartChild({ProgramUnderTest()}, "", environment);
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), row.status)
+            << "-2: ended by a signal; " << program.errText;
+        if (!row.line) {
+            EXPECT_EQ(program.errText, "");
+        } else {
+            EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+            EXPECT_EQ(program.errText.rfind(row.line, 0), 0u) << program.errText;
+        }
+        StopChild(program);
+        if (row.compositor)
+            StopCompositor(compositor);
+    }
+}
+
 // The compositor ends the connection over a refused request: one line that
 // says so, and status 1.
 TEST(WaylandProtocolError, EndsWithOneLineAndStatusOne)

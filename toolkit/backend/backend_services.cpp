@@ -21,6 +21,8 @@ const BackendServices backendServices = {
     GiveUpInDriver,
     WatchForDriverCrash,
     StopWatchingForDriverCrash,
+    WatchDisplayConnection,
+    ConnectionHungUp,
     SetInitialContextState,
     ContextIsDoubleBuffered,
     ReadDrawableLimit,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/connection_state.h"
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/driver_crash.h"
 #include "toolkit/backend/failure_report.h"
@@ -35,6 +36,9 @@ struct BackendServices {
     // driver_crash.h
     decltype(&::WatchForDriverCrash) WatchForDriverCrash;
     decltype(&::StopWatchingForDriverCrash) StopWatchingForDriverCrash;
+    decltype(&::WatchDisplayConnection) WatchDisplayConnection;
+    // connection_state.h
+    decltype(&::ConnectionHungUp) ConnectionHungUp;
     // context_start.h
     decltype(&::SetInitialContextState) SetInitialContextState;
     decltype(&::ContextIsDoubleBuffered) ContextIsDoubleBuffered;

@@ -229,9 +229,20 @@ void CommitOwedConfigure(void)
     wayland.commitOwed = false;
 }
 
+// A failure once the compositor has gone is its going: said as such, with
+// nothing released through the dead connection (libdecor's plugin crashes
+// on it) and no box.
+static void EndIfConnectionLost(void)
+{
+    if (wl_display_get_error(wayland.display) != 0 ||
+        services->ConnectionHungUp(wl_display_get_fd(wayland.display)))
+        ReportConnectionEnd();
+}
+
 // Releases whatever was made so far, then says why the window cannot open.
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
+    EndIfConnectionLost();
     return services->GiveUpOpening(CloseWaylandWindow, what, why, advice, LINE_ONLY);
 }
 
@@ -239,6 +250,7 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
 // descriptors or memory; with the "Error" box.
 static bool GiveUpInDriver(int error, const char *what, const char *why)
 {
+    EndIfConnectionLost();
     return services->GiveUpInDriver(CloseWaylandWindow, error, what, why,
                                     services->kCheckGlDrivers);
 }
@@ -258,6 +270,9 @@ static bool Connect(void)
     if (!wayland.display)
         return services->ReportNoConnection(errno, "WAYLAND_DISPLAY");
     services->WatchForDriverCrash(services->ProgramTitle());
+    static char lostLine[512];
+    FormatConnectionLost(lostLine, sizeof lostLine, EPIPE);
+    services->WatchDisplayConnection(wl_display_get_fd(wayland.display), lostLine);
     wayland.registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     if (wl_display_roundtrip(wayland.display) < 0)

@@ -6,6 +6,7 @@
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
 #include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/connection_state.h"
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/driver_crash.h"
 #include "toolkit/backend/failure_report.h"
@@ -45,12 +46,20 @@ static bool contextRefusalsExpected;
 // Xlib's own handler prints several lines and exits; one line is enough.
 // The connection is gone, so nothing can be closed cleanly, and Mesa's
 // threads may still be running: end the process at once.
+static char lostLine[256];
+
+static void FormatLostLine(Display *display)
+{
+    std::snprintf(lostLine, sizeof lostLine,
+                  "%s: lost the connection to the display %s. Start it again once the display is "
+                  "back.\n",
+                  ProgramTitle(), DisplayString(display));
+}
+
 static int ReportLostDisplay(Display *display)
 {
-    std::fprintf(stderr,
-                 "%s: lost the connection to the display %s. Start it again once the display is "
-                 "back.\n",
-                 ProgramTitle(), DisplayString(display));
+    FormatLostLine(display);
+    std::fputs(lostLine, stderr);
     _exit(1);
 }
 
@@ -188,6 +197,9 @@ static void KeepWithinDrawableLimit(Display *display, Window window)
 // alone.
 static void ReleaseFailedOpening(void)
 {
+    // Lost meanwhile, the connection is why; nothing can be released.
+    if (ConnectionHungUp(ConnectionNumber(current.display)))
+        ReportLostDisplay(current.display);
     XEvent destroyed;
     if (current.window &&
         XCheckTypedWindowEvent(current.display, current.window, DestroyNotify, &destroyed))
@@ -211,6 +223,8 @@ static bool OpenX11Window(const WindowRequest &request)
         return ReportNoConnection(errno, "DISPLAY");
     current.display = display;
     WatchForDriverCrash(ProgramTitle());
+    FormatLostLine(display);
+    WatchDisplayConnection(ConnectionNumber(display), lostLine);
 
     if (!HasGlx(display))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
