@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <random>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -116,12 +117,18 @@ class PrivateDisplayTest : public ::testing::Test
     Child program;
 };
 
+// (On a screen 640 pixels wide, the narrowest the box is made for: its text
+// is wrapped to fit. Unwrapped, this one made it 955 pixels wide.)
 TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
 {
-    Start({"-extension", "GLX"});
+    Start({"-extension", "GLX", "-screen", "0", "640x480x24"});
     program = StartChild({ProgramUnderTest()}, server.name);
     Window box = WaitForWindow(display, "Error", kTimeoutMs);
     ASSERT_NE(box, 0u) << program.errText;
+    Geometry boxGeometry = ClientGeometry(display, box);
+    EXPECT_LE(boxGeometry.width, 640);
+    EXPECT_GE(boxGeometry.x, 0);
+    EXPECT_LE(boxGeometry.x + boxGeometry.width, 640);
     SettleChild(program, 200, kTimeoutMs);
     // In the program's name: the window's teardown must not take the title
     // with it (on Wayland it did).
@@ -135,6 +142,51 @@ TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
     PressKey(display, box, XK_Return, false, false);
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
     EXPECT_EQ(WaitForWindow(display, "Halvenor", 100), 0u);
+}
+
+// The processes a process has started, that are still running.
+std::vector<pid_t> RunningChildren(pid_t parent)
+{
+    std::vector<pid_t> running;
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                           "/children");
+    for (pid_t child; children >> child;)
+        running.push_back(child);
+    return running;
+}
+
+// Whether the process has ended (gone, or a zombie nobody has reaped yet).
+bool ProcessEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+// The failure has been told: a close signal while the box waits ends the
+// program with the failure's status, and the box with it. Before, the
+// signal ended the program (143, 130) and the box's process stayed on,
+// its box on the screen.
+TEST_F(PrivateDisplayTest, ACloseSignalWhileTheErrorBoxShowsEndsItAndTheBoxWithStatusOne)
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    Start({"-extension", "GLX"});
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        program = StartChild({ProgramUnderTest()}, server.name);
+        ASSERT_NE(WaitForWindow(display, "Error", kTimeoutMs), 0u) << program.errText;
+        std::vector<pid_t> boxProcesses = RunningChildren(program.pid);
+        kill(program.pid, signal);
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 1) << "-2: ended by the signal";
+        EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+        EXPECT_TRUE(WaitUntil([&] { return WaitForWindow(display, "Error", 0) == 0u; }, kTimeoutMs))
+            << "the box stayed";
+        for (pid_t box : boxProcesses)
+            EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(box); }, kTimeoutMs))
+                << "the box's process " << box << " stayed";
+        StopChild(program);
+    }
 }
 
 TEST_F(PrivateDisplayTest, ServerDeathEndsTheProgramAtOnceWithAFailureStatus)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +33,8 @@ constexpr int kQuietMs = 400;
 const char *const kProgramTitle = "Halvenor";
 
 // The "Error" box's text: SDL shows the box on Wayland through zenity, a
-// child of the program's with the text among its arguments. Empty while
-// there is none.
+// child of the program's with the text among its arguments, its lines
+// joined. Empty while there is none.
 std::string ErrorBoxText(pid_t program)
 {
     std::ifstream children("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) +
@@ -45,9 +46,14 @@ std::string ErrorBoxText(pid_t program)
             arguments.push_back(argument);
         if (arguments.empty() || arguments[0].find("zenity") == std::string::npos)
             continue;
-        for (size_t i = 1; i + 1 < arguments.size(); ++i)
-            if (arguments[i] == "--text")
-                return arguments[i + 1];
+        for (size_t i = 1; i + 1 < arguments.size(); ++i) {
+            if (arguments[i] != "--text")
+                continue;
+            // Wrapped to fit narrow screens: its lines joined again here.
+            std::string text = arguments[i + 1];
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            return text;
+        }
     }
     return "";
 }
@@ -122,6 +128,43 @@ TEST(WaylandRefusals, EachRefusalSaysWhatWentWrongInTheProgramsNameWithStatusOne
         if (refusal.compositor)
             StopCompositor(compositor);
     }
+}
+
+// Whether the process has ended (gone, or a zombie nobody has reaped yet).
+bool ProcessEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+// The failure has been told: a close signal while the box waits ends the
+// program with the failure's status, and zenity's box with it. Before, the
+// signal ended the program (143) and zenity stayed, its box on the screen.
+TEST(WaylandRefusals, ACloseSignalWhileTheErrorBoxShowsEndsItAndTheBoxWithStatusOne)
+{
+    std::signal(SIGTERM, SIG_DFL);
+    Compositor sway;
+    ASSERT_TRUE(SharedCompositor(sway));
+    std::vector<std::string> environment = ClientEnvironment(sway);
+    environment.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json");
+    Child program = StartChild({ProgramUnderTest()}, "", environment);
+    ASSERT_TRUE(WaitForTitle(sway, "Error", true, kTimeoutMs)) << program.errText;
+    std::vector<pid_t> boxProcesses;
+    std::ifstream children("/proc/" + std::to_string(program.pid) + "/task/" +
+                           std::to_string(program.pid) + "/children");
+    for (pid_t child; children >> child;)
+        boxProcesses.push_back(child);
+    EXPECT_FALSE(boxProcesses.empty());
+
+    kill(program.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 1) << "-2: ended by the signal";
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    for (pid_t box : boxProcesses)
+        EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(box); }, kTimeoutMs))
+            << "the box's process " << box << " stayed";
+    EXPECT_TRUE(WaitForTitle(sway, "Error", false, kTimeoutMs)) << "the box stayed";
+    StopChild(program);
 }
 
 TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOne)
