@@ -5,6 +5,7 @@
 #include "tests/support/hostile_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
+#include "tests/support/resource_limits.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
@@ -20,7 +21,6 @@
 #include <ctime>
 #include <fstream>
 #include <random>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -648,35 +648,10 @@ TEST_F(SharedDisplayTest, DeleteMessagesNotAsTheProtocolDefinesThemAreIgnored)
 // the driver crashes under it; either way its one line names the limit.
 TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
 {
-    constexpr unsigned long long kMB = 1 << 20;
-    // llvmpipe reserves a stack for each of its threads, one thread per core
-    // unless told, so where each way of failing begins would move with the
-    // machine's cores. With two threads (Mesa 22.3) the program fails with
-    // status 1 up to 210 MB, crashes from 215 to 245 MB and, from 250 MB,
-    // mostly opens the window or deadlocks in the first frame.
-    const std::string fixedThreads = "LP_NUM_THREADS=2";
-    const struct {
-        const char *name;
-        ChildLimit limit;
-        const char *namesIt;
-        bool crashes;
-    } cases[] = {
-        {"4 descriptors: the driver cannot load, no visual",
-         {RLIMIT_NOFILE, 4},
-         "ulimit -n",
-         false},
-        {"140 MB: the driver cannot load, no context", {RLIMIT_AS, 140 * kMB}, "ulimit -v", false},
-        {"230 MB: the driver crashes setting up", {RLIMIT_AS, 230 * kMB}, "ulimit -v", true},
-    };
-    for (const auto &row : cases) {
+    for (const ResourceLimitCase &row : ResourceLimitCases()) {
         SCOPED_TRACE(row.name);
-#ifdef HALVENOR_SANITIZE
-        // AddressSanitizer reserves terabytes of address space as it starts.
-        if (row.limit.resource == RLIMIT_AS)
-            continue;
-#endif
-        child =
-            StartLimitedChild({ProgramUnderTest()}, TestDisplayName(), row.limit, {fixedThreads});
+        child = StartLimitedChild({ProgramUnderTest()}, TestDisplayName(), row.limit,
+                                  {kFixedDriverThreads});
         // A failure that a display can show waits in its "Error" box.
         int status = 0;
         bool ended = false;
@@ -693,18 +668,7 @@ TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
             PressKey(display, box, XK_Return, false, false);
             ASSERT_TRUE(WaitChild(child, kTimeoutMs, &status)) << child.errText;
         }
-        if (row.crashes)
-            EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        else
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-        // The driver and LLVM may say something of their own first.
-        Lines ours;
-        for (size_t start = 0, end; (end = child.errText.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            if (child.errText.compare(start, 10, "Halvenor: ") == 0)
-                ours.push_back(child.errText.substr(start, end - start));
-        ASSERT_EQ(ours.size(), 1u) << child.errText;
-        EXPECT_NE(ours[0].find(row.namesIt), std::string::npos) << ours[0];
+        ExpectEndedNamingTheLimit(row, status, child.errText);
         StopChild(child);
     }
 }

@@ -6,6 +6,7 @@
 // one that refuses a request. Each ends the right way: a window that works
 // where it can, else one line (and box) in the program's name and status 1.
 #include "tests/support/program_run.h"
+#include "tests/support/resource_limits.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
@@ -19,8 +20,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using Lines = std::vector<std::string>;
@@ -186,33 +185,16 @@ TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOn
 
 // Run short of file descriptors or address space, the program fails, or
 // the driver crashes under it; either way its one line names the limit, as
-// on X11. Before, 4 descriptors gave "no display is reachable".
+// on X11. Before, 4 descriptors gave "the display offers no OpenGL surface"
+// and the crash no line at all.
 TEST(WaylandUnderResourceLimits, TheFailureLineNamesTheLimit)
 {
-    constexpr unsigned long long kMB = 1 << 20;
-    // Two threads for llvmpipe, so that where each way of failing begins
-    // does not move with the machine's cores.
-    const struct {
-        const char *name;
-        ChildLimit limit;
-        const char *namesIt;
-        bool crashes;
-    } cases[] = {
-        {"4 descriptors: no connection", {RLIMIT_NOFILE, 4}, "ulimit -n", false},
-        {"140 MB: the driver cannot load", {RLIMIT_AS, 140 * kMB}, "ulimit -v", false},
-        {"230 MB: the driver crashes setting up", {RLIMIT_AS, 230 * kMB}, "ulimit -v", true},
-    };
     Compositor sway;
     ASSERT_TRUE(SharedCompositor(sway));
-    for (const auto &row : cases) {
+    for (const ResourceLimitCase &row : ResourceLimitCases()) {
         SCOPED_TRACE(row.name);
-#ifdef HALVENOR_SANITIZE
-        // AddressSanitizer reserves terabytes of address space as it starts.
-        if (row.limit.resource == RLIMIT_AS)
-            continue;
-#endif
         std::vector<std::string> environment = ClientEnvironment(sway);
-        environment.push_back("LP_NUM_THREADS=2");
+        environment.push_back(kFixedDriverThreads);
         Child program = StartLimitedChild({ProgramUnderTest()}, "", row.limit, environment);
         // A failure that a display can show waits in its "Error" box.
         int status = 0;
@@ -228,18 +210,7 @@ TEST(WaylandUnderResourceLimits, TheFailureLineNamesTheLimit)
             CloseTitled(sway, "Error");
             ASSERT_TRUE(WaitChild(program, kTimeoutMs, &status)) << program.errText;
         }
-        if (row.crashes)
-            EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        else
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-        // The driver and LLVM may say something of their own first.
-        Lines ours;
-        for (size_t start = 0, end; (end = program.errText.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            if (program.errText.compare(start, 10, "Halvenor: ") == 0)
-                ours.push_back(program.errText.substr(start, end - start));
-        ASSERT_EQ(ours.size(), 1u) << program.errText;
-        EXPECT_NE(ours[0].find(row.namesIt), std::string::npos) << ours[0];
+        ExpectEndedNamingTheLimit(row, status, program.errText);
         StopChild(program);
     }
 }

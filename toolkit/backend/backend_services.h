@@ -20,6 +20,7 @@ struct BackendServices {
     decltype(&::BeginWindowEvents) BeginWindowEvents;
     decltype(&::NoteSize) NoteSize;
     decltype(&::NoteDrawableLimit) NoteDrawableLimit;
+    decltype(&::NotedDrawableLimit) NotedDrawableLimit;
     decltype(&::NoteDamage) NoteDamage;
     decltype(&::NoteCloseRequest) NoteCloseRequest;
     decltype(&::NoteEscape) NoteEscape;
@@ -41,11 +42,11 @@ struct BackendServices {
     decltype(&::ConnectionHungUp) ConnectionHungUp;
     // context_start.h
     decltype(&::SetInitialContextState) SetInitialContextState;
-    decltype(&::ContextIsDoubleBuffered) ContextIsDoubleBuffered;
+    decltype(&::PresentContextFrame) PresentContextFrame;
     decltype(&::ReadDrawableLimit) ReadDrawableLimit;
     // close_signals.h
     decltype(&::CatchCloseSignals) CatchCloseSignals;
-    decltype(&::CloseSignalDescriptor) CloseSignalDescriptor;
+    decltype(&::AwaitConnectionOrCloseSignal) AwaitConnectionOrCloseSignal;
     decltype(&::ReleaseCloseSignals) ReleaseCloseSignals;
     decltype(&::NoteFirstFrameOwed) NoteFirstFrameOwed;
     decltype(&::NoteFirstFrameFinished) NoteFirstFrameFinished;

@@ -1,11 +1,13 @@
 #include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/window_events.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 static int signalPipe[2] = {-1, -1};
@@ -52,9 +54,15 @@ void CatchCloseSignals(void)
     sigaction(SIGTERM, &action, nullptr);
 }
 
-int CloseSignalDescriptor(void)
+bool AwaitConnectionOrCloseSignal(int connection)
 {
-    return signalPipe[0];
+    // (A pipe of -1, with no signal caught, poll() skips.)
+    pollfd sources[2] = {{connection, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    if (poll(sources, 2, -1) <= 0)
+        return false;
+    if (sources[1].revents & POLLIN)
+        NoteCloseRequest();
+    return (sources[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
 }
 
 void ReleaseCloseSignals(void)

@@ -45,10 +45,11 @@ static void SayDriverCrashed(int signal, siginfo_t *info, void *)
         raise(signal);
 }
 
-void WatchForDriverCrash(const char *title)
+void WatchForDriverCrash(void)
 {
     if (watching)
         return;
+    const char *title = ProgramTitle();
     char limit[96];
     if (DescribeAddressSpaceLimit(limit, sizeof limit))
         std::snprintf(line, sizeof line,

@@ -1,5 +1,12 @@
 // How the toolkit says that the window cannot be opened, and the advice it
-// gives, in one place for every backend.
+// gives, for every backend: the form of every failure line, the texts the
+// backends share, and the title each line begins with. The lines for what
+// only one display system meets after opening (a lost X11 display, a
+// refused request, a window destroyed by another program, in
+// x11_window.cpp; a compositor gone or refusing, in wayland_loop.cpp;
+// libdecor failing, in wayland_decorations.cpp) are written where that is
+// met, in the same form and with ProgramTitle; those of a shortage and a
+// driver crash are in resource_shortage.cpp and driver_crash.cpp.
 #pragma once
 
 // Whether the "Error" box is shown as well as the line: only where a display

@@ -2,7 +2,8 @@
 // their own, lib/halvenor/libhalvenor-NAME.so beside the program's bin/,
 // loaded only when needed so that their libraries never enter the other
 // paths. A module's code includes this header for its export; the code that
-// loads one (choose/, error_box/) includes module_loader.h as well.
+// loads one (wayland/wayland_connect.cpp, error_box/error_box_linux.cpp)
+// includes module_loader.h as well.
 #pragma once
 
 #include "toolkit/backend/backend.h"

@@ -55,10 +55,8 @@ struct WaylandWindow {
     int scale;                       // integer output scale, 1 or more
     int scale120;                    // fractional scale in 120ths; 0 when not offered
     int bufferScale;                 // what the surface has been told
-    int bufferWidth, bufferHeight;   // the size the next frame has, in pixels
-    // The largest buffer the context can draw, in pixels (0 until it
-    // exists), and the largest logical size the compositor has been told.
-    int limitWidth, limitHeight;
+    // The largest logical size the compositor has been told (the drawable
+    // limit at the scale in use), so that it is told again only on a change.
     int maxLogicalWidth, maxLogicalHeight;
 
     // Whether the latest configure has the window maximised or fullscreen,
@@ -94,9 +92,12 @@ void ChooseConfigureSize(int *width, int *height);
 // Commits the surface once a configure has been acknowledged with no frame
 // after it, so that the compositor sees the acknowledgement applied.
 void CommitOwedConfigure(void);
-// The buffer size from the logical size and the scale, the logical size
-// kept within what the context can draw at that scale; resizes the EGL
-// window, which the next frame then has.
+// The size in pixels of the next frame's buffer: the logical size at the
+// scale in use.
+void BufferSize(int *width, int *height);
+// Keeps the logical size within what the context can draw at the scale in
+// use, and tells the compositor that largest size; resizes the EGL window
+// to the buffer size, which the next frame then has.
 void UpdateBufferSize(void);
 
 // Where the compositor has asked for decorations drawn by the window, gives

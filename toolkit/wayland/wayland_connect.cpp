@@ -9,8 +9,9 @@ const ToolkitBackend *ConnectWayland(const char *title)
 {
     const char *error = "";
     const ToolkitModule *module = LoadToolkitModule("wayland", &error);
-    // The module calls the program's services through the table it is
-    // given, never by name.
+    // The module's table is halvenorModule, at the end of
+    // wayland_window.cpp; the module calls the program's services through
+    // the table it is given here, never by name.
     if (module && module->backend)
         return module->backend(backendServices);
     ReportOpenFailure(title, "cannot open the window: the Wayland support cannot be loaded", error,

@@ -3,7 +3,7 @@
 // (GNOME, weston) libdecor draws them. libdecor is loaded only there: it
 // costs milliseconds, and where it is not installed the window simply has
 // no decorations.
-#include "toolkit/wayland/optional_library.h"
+#include "toolkit/module/module_loader.h"
 #include "toolkit/wayland/wayland.h"
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -77,7 +77,7 @@ static libdecor_frame *frame;
 
 static bool LoadLibdecor(void)
 {
-    decor.library = OpenOptionalLibrary(&libdecorLibrary, "libdecor-0.so.0");
+    decor.library = OpenLocalLibrary(&libdecorLibrary, "libdecor-0.so.0");
     if (!decor.library)
         return false;
     if (LookUp(decor.library, "libdecor_new", &decor.create) &&

@@ -1,6 +1,7 @@
 // The Wayland backend's event loop: dispatches the compositor's events,
-// turns them into notes for the event policy (window_events.h), and sleeps
-// in poll() on the connection and the close-signal pipe.
+// turns what they left into notes for the event policy (window_events.h),
+// and sleeps on the connection and the close-signal pipe
+// (close_signals.h).
 #include "toolkit/wayland/wayland.h"
 
 #include <wayland-client.h>
@@ -72,15 +73,7 @@ static void WaitForEvents(void)
         return;
     }
     Flush();
-    pollfd sources[2] = {{wl_display_get_fd(wayland.display), POLLIN, 0},
-                         {services->CloseSignalDescriptor(), POLLIN, 0}};
-    if (poll(sources, 2, -1) < 0) {
-        wl_display_cancel_read(wayland.display);
-        return;
-    }
-    if (sources[1].revents & POLLIN)
-        services->NoteCloseRequest();
-    if (sources[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+    if (services->AwaitConnectionOrCloseSignal(wl_display_get_fd(wayland.display))) {
         if (wl_display_read_events(wayland.display) < 0)
             ReportConnectionEnd();
     } else {
@@ -94,7 +87,9 @@ static void NoteWindowEvents(void)
 {
     FollowDecorationAnswer();
     ApplyConfigure();
-    services->NoteSize(wayland.bufferWidth, wayland.bufferHeight);
+    int width = 0, height = 0;
+    BufferSize(&width, &height);
+    services->NoteSize(width, height);
     if (wayland.repaintOwed && wayland.configured) {
         wayland.repaintOwed = false;
         services->NoteDamage();
@@ -107,8 +102,9 @@ void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display)
         return;
     // A new size needs a paint by itself, and xdg-shell has no minimised
     // state: the size stays what it was while minimised.
-    services->BeginWindowEvents(
-        {resize, display, wayland.bufferWidth, wayland.bufferHeight, true, CloseWaylandWindow});
+    int width = 0, height = 0;
+    BufferSize(&width, &height);
+    services->BeginWindowEvents({resize, display, width, height, true, CloseWaylandWindow});
     services->CatchCloseSignals();
 
     NoteWindowEvents();

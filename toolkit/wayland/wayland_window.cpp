@@ -10,7 +10,6 @@
 #include "xdg-shell-client-protocol.h"
 
 #include <EGL/eglext.h>
-#include <GL/gl.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
@@ -134,15 +133,21 @@ static int LargestLogicalSize(int limit)
     return limit / wayland.scale;
 }
 
-// Keeps the window within what the context can draw at the scale in use,
-// whatever the compositor asked; and tells it that largest size, so that it
-// asks for no larger. (Like the size, it takes effect with the next commit.)
+// Keeps the window within what the context can draw at the scale in use
+// (the policy's drawable limit), whatever the compositor asked: on Wayland
+// the window sets its own size, which the compositor takes (sway does,
+// even past the largest size it was told). Tells the compositor
+// that largest size too, so that it asks for no larger. This is Wayland's
+// way of what X11's size hints and Win32's tracking size do. (Like the
+// size, it takes effect with the next commit.)
 static void KeepWithinDrawableLimit(void)
 {
-    if (wayland.limitWidth <= 0 || wayland.limitHeight <= 0)
+    int limitWidth = 0, limitHeight = 0;
+    services->NotedDrawableLimit(&limitWidth, &limitHeight);
+    if (limitWidth <= 0 || limitHeight <= 0)
         return;
-    int maxWidth = LargestLogicalSize(wayland.limitWidth);
-    int maxHeight = LargestLogicalSize(wayland.limitHeight);
+    int maxWidth = LargestLogicalSize(limitWidth);
+    int maxHeight = LargestLogicalSize(limitHeight);
     wayland.logicalWidth = std::min(wayland.logicalWidth, maxWidth);
     wayland.logicalHeight = std::min(wayland.logicalHeight, maxHeight);
     if (maxWidth == wayland.maxLogicalWidth && maxHeight == wayland.maxLogicalHeight)
@@ -178,20 +183,25 @@ void FollowDecorationAnswer(void)
     KeepWithinDrawableLimit();
 }
 
+void BufferSize(int *width, int *height)
+{
+    if (wayland.scale120 > 0) {
+        // Rounded half away from zero, as wp_fractional_scale_v1 asks.
+        *width = (wayland.logicalWidth * wayland.scale120 + 60) / 120;
+        *height = (wayland.logicalHeight * wayland.scale120 + 60) / 120;
+    } else {
+        *width = wayland.logicalWidth * wayland.scale;
+        *height = wayland.logicalHeight * wayland.scale;
+    }
+}
+
 void UpdateBufferSize(void)
 {
     KeepWithinDrawableLimit();
-    if (wayland.scale120 > 0) {
-        // Rounded half away from zero, as wp_fractional_scale_v1 asks.
-        wayland.bufferWidth = (wayland.logicalWidth * wayland.scale120 + 60) / 120;
-        wayland.bufferHeight = (wayland.logicalHeight * wayland.scale120 + 60) / 120;
-    } else {
-        wayland.bufferWidth = wayland.logicalWidth * wayland.scale;
-        wayland.bufferHeight = wayland.logicalHeight * wayland.scale;
-    }
+    int width = 0, height = 0;
+    BufferSize(&width, &height);
     if (wayland.eglWindow)
-        wl_egl_window_resize(wayland.eglWindow, std::max(wayland.bufferWidth, 1),
-                             std::max(wayland.bufferHeight, 1), 0, 0);
+        wl_egl_window_resize(wayland.eglWindow, std::max(width, 1), std::max(height, 1), 0, 0);
 }
 
 void ApplyConfigure(void)
@@ -269,7 +279,7 @@ static bool Connect(void)
     wayland.display = wl_display_connect(nullptr);
     if (!wayland.display)
         return services->ReportNoConnection(errno, "WAYLAND_DISPLAY");
-    services->WatchForDriverCrash(services->ProgramTitle());
+    services->WatchForDriverCrash();
     static char lostLine[512];
     FormatConnectionLost(lostLine, sizeof lostLine, EPIPE);
     services->WatchDisplayConnection(wl_display_get_fd(wayland.display), lostLine);
@@ -285,7 +295,6 @@ static bool Connect(void)
 }
 
 static EGLConfig config;
-static bool presentBySwap;
 
 static bool CreateContext(unsigned displayMode)
 {
@@ -308,8 +317,10 @@ static bool CreateContext(unsigned displayMode)
 // size of its first buffer when the context is made current.
 static bool MakeContextCurrent(void)
 {
-    wayland.eglWindow = wl_egl_window_create(wayland.surface, std::max(wayland.bufferWidth, 1),
-                                             std::max(wayland.bufferHeight, 1));
+    int width = 0, height = 0;
+    BufferSize(&width, &height);
+    wayland.eglWindow =
+        wl_egl_window_create(wayland.surface, std::max(width, 1), std::max(height, 1));
     wayland.eglSurface =
         eglCreateWindowSurface(wayland.eglDisplay, config,
                                reinterpret_cast<EGLNativeWindowType>(wayland.eglWindow), nullptr);
@@ -364,12 +375,9 @@ static bool OpenWaylandWindow(const WindowRequest &request)
         return false;
 
     services->SetInitialContextState();
-    presentBySwap = services->ContextIsDoubleBuffered();
     // Wayland sets no largest surface of its own: the GL's counts. The
     // first configure came before it was known.
     DrawableLimit limit = services->ReadDrawableLimit(INT_MAX, INT_MAX);
-    wayland.limitWidth = limit.width;
-    wayland.limitHeight = limit.height;
     services->NoteDrawableLimit(limit.width, limit.height);
     UpdateBufferSize();
     services->NoteFirstFrameOwed(services->ProgramTitle());
@@ -432,6 +440,11 @@ static void ApplyBufferScale(void)
     }
 }
 
+static void SwapWaylandBuffers(void)
+{
+    eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+}
+
 bool PresentWaylandFrame(void)
 {
     if (!wayland.display)
@@ -441,10 +454,7 @@ bool PresentWaylandFrame(void)
     if (!wayland.configured)
         return true;
     ApplyBufferScale();
-    if (presentBySwap)
-        eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
-    else
-        glFinish();
+    services->PresentContextFrame(SwapWaylandBuffers);
     wayland.commitOwed = false;
     // The driver has drawn a whole frame: what it needed to set up is there.
     if (!wayland.framePresented)

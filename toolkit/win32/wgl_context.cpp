@@ -1,4 +1,5 @@
 #include "toolkit/win32/wgl_context.h"
+#include "toolkit/backend/context_start.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/win32.h"
 
@@ -73,11 +74,13 @@ bool HaveWglPalette(void)
 const char *SetUpWglSurface(HDC dc, unsigned mode)
 {
     PIXELFORMATDESCRIPTOR chosen = {};
-    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0;
-    int format = ChooseFormat(dc, mode, wantDouble, &chosen);
-    // Where no single-buffered format exists, a double-buffered one will do.
-    if (!format && !wantDouble)
-        format = ChooseFormat(dc, mode, true, &chosen);
+    // The backend library's fallback rule (context_start.h): no driver here
+    // is known to mishandle single buffering.
+    bool order[2];
+    int tries = BufferingsToTry(mode, false, order);
+    int format = 0;
+    for (int i = 0; i < tries && !format; ++i)
+        format = ChooseFormat(dc, mode, order[i], &chosen);
     if (!format)
         return (mode & DISPLAY_DEPTH16) ? "no RGB pixel format with a depth buffer"
                                         : "no RGB pixel format";

@@ -8,7 +8,8 @@
 // Gives the window's device context the pixel format for the request
 // (DISPLAY_* bits): RGBA with 24 colour bits and no alpha, the depth buffer
 // the mode asks for, single-buffered unless the mode asks for double
-// buffering or no single-buffered format exists; and, on a display of 256
+// buffering or no single-buffered format exists (the fallback rule of
+// context_start.h); and, on a display of 256
 // colours or fewer, the palette it needs. Null when it is done, otherwise
 // why it cannot be.
 const char *SetUpWglSurface(HDC dc, unsigned mode);

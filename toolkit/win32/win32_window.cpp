@@ -7,8 +7,6 @@
 #include "toolkit/win32/wgl_context.h"
 #include "toolkit/win32/win32.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,9 +19,6 @@ static const DWORD windowExStyle = 0;
 static Win32Window current; // window is null while nothing is open
 static HINSTANCE instance;
 static bool classRegistered;
-static bool presentBySwap;
-// The largest client size the context can draw; none until it exists.
-static DrawableLimit drawableLimit;
 // WM_SIZE reports the client size in 16 bits each way.
 constexpr int kLargestWin32Client = 65535;
 
@@ -210,10 +205,9 @@ static bool OpenWin32Window(const WindowRequest &request)
     if (const char *why = StartWglContext(current.dc))
         return GiveUp(kNoContext, why, kCheckGlDrivers);
     SetInitialContextState();
-    presentBySwap = ContextIsDoubleBuffered();
     // From now on WM_GETMINMAXINFO keeps the window within it.
-    drawableLimit = ReadDrawableLimit(kLargestWin32Client, kLargestWin32Client);
-    NoteDrawableLimit(drawableLimit.width, drawableLimit.height);
+    DrawableLimit limit = ReadDrawableLimit(kLargestWin32Client, kLargestWin32Client);
+    NoteDrawableLimit(limit.width, limit.height);
     return true;
 }
 
@@ -227,7 +221,6 @@ void CloseWin32Window(void)
     DestroyWglContext();
     HWND window = current.window;
     current = {};
-    drawableLimit = {};
     // (Its own device context goes with it.)
     if (window)
         DestroyWindow(window);
@@ -240,13 +233,15 @@ void CloseWin32Window(void)
 
 // Windows keeps a window within its largest tracking size whoever resizes
 // it: the border, SetWindowPos, or (under Wine) the X window manager. That
-// size is the frame's, so the limit's client area gets the frame added at
-// the window's DPI.
+// size is the frame's, so the limit's client area (the policy's drawable
+// limit) gets the frame added at the window's DPI.
 static void KeepWithinDrawableLimit(HWND window, MINMAXINFO *sizes)
 {
-    if (drawableLimit.width <= 0 || drawableLimit.height <= 0)
+    int limitWidth = 0, limitHeight = 0;
+    NotedDrawableLimit(&limitWidth, &limitHeight);
+    if (limitWidth <= 0 || limitHeight <= 0)
         return;
-    RECT frame = {0, 0, drawableLimit.width, drawableLimit.height};
+    RECT frame = {0, 0, limitWidth, limitHeight};
     if (adjustWindowRectExForDpi)
         adjustWindowRectExForDpi(&frame, windowStyle, FALSE, windowExStyle, WindowDpi(window));
     else
@@ -300,14 +295,16 @@ bool AnswerUpkeepMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+static void SwapWin32Buffers(void)
+{
+    SwapBuffers(current.dc);
+}
+
 static bool PresentWin32Frame(void)
 {
     if (!current.window)
         return false;
-    if (presentBySwap)
-        SwapBuffers(current.dc);
-    else
-        glFinish();
+    PresentContextFrame(SwapWin32Buffers);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "toolkit/x11/glx_context.h"
+#include "toolkit/backend/context_start.h"
 #include "toolkit/toolkit.h"
 
 #include <GL/glx.h>
@@ -44,7 +45,8 @@ static bool SingleBufferingCrashes(Display *display)
 
 // Left out of the list, alpha, stencil and accumulation buffers are taken as
 // small as offered (none on Mesa), and only single-buffered visuals qualify
-// unless GLX_DOUBLEBUFFER is in it.
+// unless GLX_DOUBLEBUFFER is in it. The bufferings come in the order of the
+// backend library's fallback rule (context_start.h).
 XVisualInfo *ChooseGlxVisual(Display *display, unsigned mode)
 {
     int attributes[12] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8};
@@ -53,13 +55,12 @@ XVisualInfo *ChooseGlxVisual(Display *display, unsigned mode)
         attributes[count++] = GLX_DEPTH_SIZE;
         attributes[count++] = 16;
     }
-    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0 || SingleBufferingCrashes(display);
-    attributes[count] = wantDouble ? GLX_DOUBLEBUFFER : None;
     attributes[count + 1] = None;
-    XVisualInfo *visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-    // Where no single-buffered visual exists, a double-buffered one will do.
-    if (!visual && !wantDouble) {
-        attributes[count] = GLX_DOUBLEBUFFER;
+    bool order[2];
+    int tries = BufferingsToTry(mode, SingleBufferingCrashes(display), order);
+    XVisualInfo *visual = nullptr;
+    for (int i = 0; i < tries && !visual; ++i) {
+        attributes[count] = order[i] ? GLX_DOUBLEBUFFER : None;
         visual = glXChooseVisual(display, DefaultScreen(display), attributes);
     }
     return visual;

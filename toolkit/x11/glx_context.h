@@ -9,10 +9,11 @@
 // Whether the X server has the GLX extension.
 bool HasGlx(Display *display);
 
-// RGB 8/8/8 with the depth buffer the mode asks for (DISPLAY_* bits):
-// single-buffered unless the mode asks for double buffering or the driver
-// mishandles single buffering, and double-buffered where no single-buffered
-// visual exists. Null when none will do; XFree it after use.
+// RGB 8/8/8 with the depth buffer the mode asks for (DISPLAY_* bits), by
+// the fallback rule of context_start.h: single-buffered unless the mode
+// asks for double buffering or the driver mishandles single buffering
+// (Mesa's softpipe), and double-buffered where no single-buffered visual
+// exists. Null when none will do; XFree it after use.
 XVisualInfo *ChooseGlxVisual(Display *display, unsigned mode);
 
 // Creates the context for the visual, direct where the driver can make one;

@@ -1,6 +1,6 @@
 // The X11 backend's event loop: translates the window's events into notes
-// for the event policy (window_events.h), and sleeps in poll() whenever
-// nothing has arrived.
+// for the event policy (window_events.h), and sleeps on the connection and
+// the close-signal pipe (close_signals.h) whenever nothing has arrived.
 #include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/window_events.h"
 #include "toolkit/x11/x11.h"
@@ -8,8 +8,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-
-#include <poll.h>
 
 static const X11Window *shown;
 
@@ -145,15 +143,6 @@ static void AwaitRestOfResize(void)
     }
 }
 
-// Sleeps until the server sends something or a close signal arrives.
-static void WaitForActivity(void)
-{
-    pollfd sources[2] = {{ConnectionNumber(shown->display), POLLIN, 0},
-                         {CloseSignalDescriptor(), POLLIN, 0}};
-    if (poll(sources, 2, -1) > 0 && (sources[1].revents & POLLIN))
-        NoteCloseRequest();
-}
-
 void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
 {
     shown = CurrentX11Window();
@@ -184,7 +173,7 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
         // (XPending also sends what the handlers asked of the server.)
         if (!XPending(shown->display)) {
             SayRefusedRequests();
-            WaitForActivity();
+            AwaitConnectionOrCloseSignal(ConnectionNumber(shown->display));
         }
     }
 

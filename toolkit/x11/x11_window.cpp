@@ -28,7 +28,6 @@
 
 static X11Window current; // display is null while nothing is open
 static Colormap colormap;
-static bool presentBySwap;
 // The serial of the binding's first request (current.width and height say
 // what size GL took).
 static unsigned long bindSerial;
@@ -179,16 +178,16 @@ static void DescribeWindow(Display *display, Window window, const WindowRequest 
                      static_cast<long>(atoms[kWmDeleteWindow]));
 }
 
-// Tells managers the largest client size the context can draw, so that they
-// refuse larger ones; the event policy holds off a size that arrives anyway.
-// (Sent after the map: a manager follows the property as it changes.)
+// Tells managers the largest client size the context can draw (the
+// policy's drawable limit), so that they refuse larger ones; the event
+// policy holds off a size that arrives anyway. (Sent after the map: a
+// manager follows the property as it changes.)
 static void KeepWithinDrawableLimit(Display *display, Window window)
 {
     DrawableLimit limit = ReadDrawableLimit(kLargestX11Window, kLargestX11Window);
     NoteDrawableLimit(limit.width, limit.height);
     sizeHints.flags |= PMaxSize;
-    sizeHints.max_width = limit.width;
-    sizeHints.max_height = limit.height;
+    NotedDrawableLimit(&sizeHints.max_width, &sizeHints.max_height);
     XSetWMNormalHints(display, window, &sizeHints);
 }
 
@@ -222,7 +221,7 @@ static bool OpenX11Window(const WindowRequest &request)
     if (!display)
         return ReportNoConnection(errno, "DISPLAY");
     current.display = display;
-    WatchForDriverCrash(ProgramTitle());
+    WatchForDriverCrash();
     FormatLostLine(display);
     WatchDisplayConnection(ConnectionNumber(display), lostLine);
 
@@ -261,7 +260,6 @@ static bool OpenX11Window(const WindowRequest &request)
                               kCheckGlDrivers);
 
     SetInitialContextState();
-    presentBySwap = ContextIsDoubleBuffered();
     KeepWithinDrawableLimit(display, current.window);
     NoteFirstFrameOwed(ProgramTitle());
     return true;
@@ -328,7 +326,7 @@ void FitX11ContextToWindow(void)
     if (presented || !HaveGlxContext() || (width == current.width && height == current.height))
         return;
     glClear(GL_COLOR_BUFFER_BIT);
-    if (presentBySwap)
+    if (ContextIsDoubleBuffered())
         SwapGlxBuffers(current.display, current.window);
     else
         glFlush();
@@ -336,14 +334,16 @@ void FitX11ContextToWindow(void)
     current.height = height;
 }
 
+static void SwapX11Buffers(void)
+{
+    SwapGlxBuffers(current.display, current.window);
+}
+
 static bool PresentX11Frame(void)
 {
     if (!current.display)
         return false;
-    if (presentBySwap)
-        SwapGlxBuffers(current.display, current.window);
-    else
-        glFinish();
+    PresentContextFrame(SwapX11Buffers);
     // The driver has drawn a whole frame: what it needed to set up is there.
     if (!presented) {
         StopWatchingForDriverCrash();
