@@ -644,6 +644,44 @@ TEST_F(SharedDisplayTest, DeleteMessagesNotAsTheProtocolDefinesThemAreIgnored)
     EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
 }
 
+// Another client's made-up structure events are not the server's: a
+// synthetic ConfigureNotify carries a position at most (ICCCM 4.1.5), never
+// a size, and a synthetic DestroyNotify or UnmapNotify says nothing of the
+// window. Before, a made-up size turned the window black until a real
+// resize, and a made-up DestroyNotify ended the program with status 1.
+TEST_F(SharedDisplayTest, SyntheticStructureEventsChangeNothing)
+{
+    const struct {
+        const char *name;
+        SyntheticEvent kind;
+        int width, height;
+    } cases[] = {
+        {"a ConfigureNotify of 1000 x 1000", kSyntheticConfigure, 1000, 1000},
+        {"a ConfigureNotify of 0 x 0", kSyntheticConfigure, 0, 0},
+        {"a DestroyNotify", kSyntheticDestroy, 0, 0},
+        {"an UnmapNotify", kSyntheticUnmap, 0, 0},
+    };
+    Start(ProgramUnderTest(), "Halvenor");
+    Image rendered = SnapshotFrame(250, 250);
+    ASSERT_EQ(WaitForPicture(display, window, rendered, kTimeoutMs), 0);
+    Display *other = OpenTestDisplay();
+    ASSERT_NE(other, nullptr);
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        SendSyntheticEvent(other, window, row.kind, row.width, row.height);
+        ASSERT_EQ(ExitCode(child, 300), -1) << child.errText;
+        // (A moment for a wrong frame to be drawn, then the picture must be
+        // the one at the window's real size.)
+        Pause(200);
+        EXPECT_EQ(WaitForPicture(display, window, rendered, kTimeoutMs), 0)
+            << "pixels of 62500 wrong (-1: not 250 x 250)";
+    }
+    CloseTestDisplay(other);
+    EXPECT_EQ(child.errText, "");
+    PressKey(display, window, XK_Escape, false, false);
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+}
+
 // Run short of file descriptors or address space, the program fails, or
 // the driver crashes under it; either way its one line names the limit.
 TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)

@@ -72,6 +72,13 @@ static bool IsDeleteRequest(const XClientMessageEvent &message)
 
 static void HandleEvent(XEvent &event)
 {
+    // Any client may send the window a made-up event. One about its
+    // structure is not the server's word: a synthetic ConfigureNotify
+    // carries a position at most, never a size (ICCCM 4.1.5), and a
+    // synthetic DestroyNotify or UnmapNotify says nothing of the window.
+    if (event.xany.send_event &&
+        (event.type == ConfigureNotify || event.type == DestroyNotify || event.type == UnmapNotify))
+        return;
     switch (event.type) {
     case ConfigureNotify:
         // No paint is asked here: a resize makes the server forget the
