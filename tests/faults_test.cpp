@@ -87,6 +87,57 @@ TEST(NoDisplay, FailsWithinASecondWithOneLineThatNamesTheProblemAndTheFix)
     }
 }
 
+// A display that takes connections and never answers, as a hung server
+// does: a socket that listens, and nobody reads.
+class SilentDisplay
+{
+  public:
+    SilentDisplay()
+    {
+        mkdir("/tmp/.X11-unix", 01777);
+        for (int number = 800; number < 900 && path.empty(); ++number) {
+            std::string candidate = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (access(candidate.c_str(), F_OK) == 0)
+                continue;
+            int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", candidate.c_str());
+            if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                listen(fd, 8) == 0) {
+                path = candidate;
+                name = ":" + std::to_string(number);
+                listening = fd;
+            } else {
+                close(fd);
+            }
+        }
+    }
+    ~SilentDisplay()
+    {
+        if (listening >= 0)
+            close(listening);
+        if (!path.empty())
+            unlink(path.c_str());
+    }
+    std::string path, name;
+    int listening = -1;
+};
+
+// Before, the program waited in XOpenDisplay for ever, saying nothing.
+TEST(NoDisplay, OneThatNeverAnswersGetsOneLineAndStatusOneWithinSeconds)
+{
+    SilentDisplay silent;
+    ASSERT_FALSE(silent.name.empty());
+    Child program = StartChild({ProgramUnderTest()}, silent.name);
+    EXPECT_EQ(ExitCode(program, 15000), 1) << "-1: still waiting";
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    EXPECT_EQ(program.errText.rfind("Halvenor: the display " + silent.name + " does not answer", 0),
+              0u)
+        << program.errText;
+    StopChild(program);
+}
+
 // Conditions on a display of the test's own.
 class PrivateDisplayTest : public ::testing::Test
 {

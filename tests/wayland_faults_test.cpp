@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using Lines = std::vector<std::string>;
@@ -64,6 +66,35 @@ std::string PreloadSetting(const char *fixture)
     const char *preloaded = std::getenv("LD_PRELOAD");
     return std::string("LD_PRELOAD=") + fixture +
            (preloaded && *preloaded ? std::string(":") + preloaded : "");
+}
+
+// A compositor's socket that takes the connection and never answers, as a
+// hung compositor does: before, the program waited in its first round trip
+// for ever, saying nothing.
+TEST(WaylandRefusals, ACompositorThatNeverAnswersGetsOneLineAndStatusOneWithinSeconds)
+{
+    char folder[] = "/tmp/halvenor-silent-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string path = std::string(folder) + "/wayland-silent";
+    int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 8), 0);
+
+    Child program =
+        StartChild({ProgramUnderTest()}, "", {"WAYLAND_DISPLAY=" + path, "XDG_RUNTIME_DIR="});
+    EXPECT_EQ(ExitCode(program, 15000), 1) << "-1: still waiting";
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    EXPECT_EQ(
+        program.errText.rfind("Halvenor: the Wayland compositor " + path + " does not answer", 0),
+        0u)
+        << program.errText;
+    StopChild(program);
+    close(listening);
+    unlink(path.c_str());
+    rmdir(folder);
 }
 
 TEST(WaylandRefusals, NoCompositorAtTheNamedSocketGetsOneLineAndStatusOne)

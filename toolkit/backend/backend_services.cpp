@@ -23,6 +23,8 @@ const BackendServices backendServices = {
     WatchForDriverCrash,
     StopWatchingForDriverCrash,
     WatchDisplayConnection,
+    AwaitFirstAnswer,
+    StopAwaitingAnswer,
     ConnectionHungUp,
     SetInitialContextState,
     PresentContextFrame,

@@ -7,6 +7,7 @@
 // above it. Linux only.
 #pragma once
 
+#include "toolkit/backend/answer_watch.h"
 #include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/connection_state.h"
 #include "toolkit/backend/context_start.h"
@@ -38,6 +39,9 @@ struct BackendServices {
     decltype(&::WatchForDriverCrash) WatchForDriverCrash;
     decltype(&::StopWatchingForDriverCrash) StopWatchingForDriverCrash;
     decltype(&::WatchDisplayConnection) WatchDisplayConnection;
+    // answer_watch.h
+    decltype(&::AwaitFirstAnswer) AwaitFirstAnswer;
+    decltype(&::StopAwaitingAnswer) StopAwaitingAnswer;
     // connection_state.h
     decltype(&::ConnectionHungUp) ConnectionHungUp;
     // context_start.h

@@ -276,9 +276,15 @@ static void KeepQuiet(const char *, va_list)
 static bool Connect(void)
 {
     wl_log_set_handler_client(KeepQuiet);
+    const char *name = std::getenv("WAYLAND_DISPLAY");
+    // Until the first round trip has come back.
+    services->AwaitFirstAnswer(services->ProgramTitle(), name && *name ? name : "wayland-0", true);
     wayland.display = wl_display_connect(nullptr);
-    if (!wayland.display)
-        return services->ReportNoConnection(errno, "WAYLAND_DISPLAY");
+    if (!wayland.display) {
+        int connectError = errno;
+        services->StopAwaitingAnswer();
+        return services->ReportNoConnection(connectError, "WAYLAND_DISPLAY");
+    }
     services->WatchForDriverCrash();
     static char lostLine[512];
     FormatConnectionLost(lostLine, sizeof lostLine, EPIPE);
@@ -287,6 +293,7 @@ static bool Connect(void)
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     if (wl_display_roundtrip(wayland.display) < 0)
         ReportConnectionEnd();
+    services->StopAwaitingAnswer();
     if (!wayland.compositor || !wayland.wmBase)
         return GiveUp(services->kNoWindow, "the Wayland compositor offers no xdg-shell",
                       "Run it on a desktop compositor, or on X11 with DISPLAY set.");

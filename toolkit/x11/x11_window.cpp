@@ -5,6 +5,7 @@
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
+#include "toolkit/backend/answer_watch.h"
 #include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/connection_state.h"
 #include "toolkit/backend/context_start.h"
@@ -217,9 +218,13 @@ static bool OpenX11Window(const WindowRequest &request)
 {
     XSetIOErrorHandler(ReportLostDisplay);
     XSetErrorHandler(ReportProtocolError);
+    // XOpenDisplay waits for the server's first answer.
+    AwaitFirstAnswer(ProgramTitle(), XDisplayName(nullptr), false);
     Display *display = XOpenDisplay(nullptr);
+    int connectError = errno;
+    StopAwaitingAnswer();
     if (!display)
-        return ReportNoConnection(errno, "DISPLAY");
+        return ReportNoConnection(connectError, "DISPLAY");
     current.display = display;
     WatchForDriverCrash();
     FormatLostLine(display);
