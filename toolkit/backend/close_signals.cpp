@@ -1,5 +1,6 @@
 #include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/failure_report.h"
+#include "toolkit/backend/resource_shortage.h"
 #include "toolkit/backend/window_events.h"
 
 #include <cerrno>
@@ -16,7 +17,7 @@ static volatile sig_atomic_t unanswered;
 // Set while the driver works on the first frame: a forced end then says so.
 static volatile sig_atomic_t firstFrameOwed;
 // Written whole beforehand: formatting is not safe in a signal handler.
-static char firstFrameLine[256];
+static char firstFrameLine[512];
 static size_t firstFrameLineLength;
 
 // A signal may land on any thread (Mesa's renderer starts its own), so the
@@ -75,10 +76,20 @@ void ReleaseCloseSignals(void)
 
 void NoteFirstFrameOwed(const char *title)
 {
-    std::snprintf(firstFrameLine, sizeof firstFrameLine,
-                  "%s: the OpenGL driver never finished the first frame, so the window could not "
-                  "close (it may be short of memory or threads). %s\n",
-                  title, kCheckGlDrivers);
+    // Under an address-space limit llvmpipe starts only some of its threads
+    // and waits for the rest for ever: the limit is the likely cause.
+    char limit[96];
+    if (DescribeAddressSpaceLimit(limit, sizeof limit))
+        std::snprintf(firstFrameLine, sizeof firstFrameLine,
+                      "%s: the OpenGL driver never finished the first frame, so the window could "
+                      "not close (it may have run out of memory: %s). Raise that limit and start "
+                      "it again.\n",
+                      title, limit);
+    else
+        std::snprintf(firstFrameLine, sizeof firstFrameLine,
+                      "%s: the OpenGL driver never finished the first frame, so the window could "
+                      "not close. %s\n",
+                      title, kCheckGlDrivers);
     firstFrameLineLength = std::strlen(firstFrameLine);
     firstFrameOwed = 1;
 }
