@@ -36,6 +36,8 @@ class ProgramTest : public ::testing::Test
     void TearDown() override
     {
         StopChild(program);
+        if (display)
+            WaitUntilUnmanaged(display, window, kTimeoutMs);
         CloseTestDisplay(display);
     }
 
