@@ -1,14 +1,16 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting, cross-builds the Windows
-# programs and their packages and builds the web pages and their ZIP, then
+# programs and their packages, the Arm programs (arm64 and armhf) and builds
+# the web pages and their ZIP, then
 # builds and runs every test: once in the release build (after clang-tidy on
 # the program's code; it runs the Windows programs under Wine and the web
 # pages in the browsers too) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. The release build's tests also run the Arm
+# programs under qemu (label arm) and lint their .debs.
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh run test web
+scripts/deps.sh run test web arm
 
 echo "== formatting"
 sources=$(find app render toolkit webgl snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null || true)
@@ -21,6 +23,12 @@ for preset in windows-i686 windows-x86_64; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$jobs"
     cmake --build --preset "$preset" --target package
+done
+
+for preset in linux-arm64 linux-armhf; do
+    echo "== $preset build"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
 done
 
 echo "== web build"

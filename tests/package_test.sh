@@ -63,7 +63,8 @@ installed="/usr/bin/halvenor
 /usr/bin/halvenor-snapshot
 /usr/lib/halvenor/libhalvenor-sdl.so
 /usr/lib/halvenor/libhalvenor-wayland.so
-/usr/share/applications/halvenor.desktop
+/usr/share/applications/org.example.halvenor.desktop
+/usr/share/metainfo/org.example.halvenor.metainfo.xml
 /usr/share/icons/hicolor/256x256/apps/halvenor.png
 /usr/share/man/man1/halvenor.1.gz
 /usr/share/man/man1/halvenor-snapshot.1.gz
@@ -74,7 +75,10 @@ for file in $installed; do
         fail "the package did not install $file"
     fi
 done
-desktop-file-validate /usr/share/applications/halvenor.desktop
+desktop-file-validate /usr/share/applications/org.example.halvenor.desktop
+# Software centres find the program by its installed metainfo file.
+appstreamcli validate --no-net /usr/share/metainfo/org.example.halvenor.metainfo.xml >/dev/null ||
+    fail "appstreamcli does not accept the installed metainfo file"
 
 version=$(dpkg-deb -f "$deb" Version)
 changelog_version=$(zcat /usr/share/doc/halvenor/changelog.gz |

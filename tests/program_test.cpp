@@ -36,6 +36,8 @@ class ProgramTest : public ::testing::Test
     void TearDown() override
     {
         StopChild(program);
+        if (display)
+            WaitUntilUnmanaged(display, window, kTimeoutMs);
         CloseTestDisplay(display);
     }
 
@@ -67,7 +69,8 @@ TEST_F(ProgramTest, DescribesItsWindowToTheManagerAndTheDesktop)
     EXPECT_EQ(utf8Name.type, "UTF8_STRING");
     EXPECT_EQ(utf8Name.text, "Halvenor");
 
-    // The class is what the desktop file's StartupWMClass names.
+    // The desktop file's StartupWMClass names the instance, which is the
+    // Wayland window's app id too: one value that desktops match on both.
     EXPECT_EQ(ReadWindowProperty(display, window, "WM_CLASS").text,
               std::string("halvenor\0Halvenor\0", 18));
     std::ifstream desktopFile(HALVENOR_DESKTOP_FILE);
@@ -75,7 +78,7 @@ TEST_F(ProgramTest, DescribesItsWindowToTheManagerAndTheDesktop)
     for (std::string line; std::getline(desktopFile, line);)
         if (line.rfind("StartupWMClass=", 0) == 0)
             startupClass = line.substr(15);
-    EXPECT_EQ(startupClass, "Halvenor");
+    EXPECT_EQ(startupClass, "halvenor");
 
     char host[256] = {};
     gethostname(host, sizeof host - 1);

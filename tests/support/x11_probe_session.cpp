@@ -42,8 +42,10 @@ class X11ProbeSession : public ProbeSession
     void Stop() override
     {
         StopChild(probe);
-        if (display)
+        if (display) {
             SyncDisplay(display);
+            WaitUntilUnmanaged(display, window, kTimeoutMs);
+        }
         window = 0u;
     }
 

@@ -7,7 +7,9 @@
 // above it. Linux only.
 #pragma once
 
+#include "toolkit/backend/answer_watch.h"
 #include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/connection_state.h"
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/driver_crash.h"
 #include "toolkit/backend/failure_report.h"
@@ -36,6 +38,12 @@ struct BackendServices {
     // driver_crash.h
     decltype(&::WatchForDriverCrash) WatchForDriverCrash;
     decltype(&::StopWatchingForDriverCrash) StopWatchingForDriverCrash;
+    decltype(&::WatchDisplayConnection) WatchDisplayConnection;
+    // answer_watch.h
+    decltype(&::AwaitFirstAnswer) AwaitFirstAnswer;
+    decltype(&::StopAwaitingAnswer) StopAwaitingAnswer;
+    // connection_state.h
+    decltype(&::ConnectionHungUp) ConnectionHungUp;
     // context_start.h
     decltype(&::SetInitialContextState) SetInitialContextState;
     decltype(&::PresentContextFrame) PresentContextFrame;
@@ -44,6 +52,8 @@ struct BackendServices {
     decltype(&::CatchCloseSignals) CatchCloseSignals;
     decltype(&::AwaitConnectionOrCloseSignal) AwaitConnectionOrCloseSignal;
     decltype(&::ReleaseCloseSignals) ReleaseCloseSignals;
+    decltype(&::NoteFirstFrameOwed) NoteFirstFrameOwed;
+    decltype(&::NoteFirstFrameFinished) NoteFirstFrameFinished;
 };
 
 // The table of this process's services (backend_services.cpp).

@@ -12,4 +12,9 @@
 // before: to the handler that was there (a sanitizer's) or the default, so
 // that the status still shows the signal. Nothing carries on.
 void WatchForDriverCrash(void);
+// While watching, a crash that comes once this display connection is gone
+// (the server killed while the window is set up) is the connection's loss,
+// not the driver's fault: it writes lostLine (whole, with its newline)
+// instead and ends the process with status 1. Forgotten with the watch.
+void WatchDisplayConnection(int fd, const char *lostLine);
 void StopWatchingForDriverCrash(void);

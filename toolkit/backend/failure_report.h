@@ -15,9 +15,10 @@ enum FailureShown { LINE_ONLY, LINE_AND_BOX };
 
 // Writes one line on standard error, "TITLE: WHAT (WHY). ADVICE", and with
 // LINE_AND_BOX the same words in a message box titled "Error" that waits for
-// its OK. Backends release their display connection and signal handlers
-// before calling it, so that Ctrl-C still ends the program while the box
-// waits. Always returns false, for "return ReportOpenFailure(...);".
+// its OK. Backends release their display connection before calling it.
+// While the box waits, SIGINT or SIGTERM ends the program with status 1 and
+// the box with it (error_box_linux.cpp). Always returns false, for
+// "return ReportOpenFailure(...);".
 bool ReportOpenFailure(const char *title, const char *what, const char *why, const char *advice,
                        FailureShown shown);
 

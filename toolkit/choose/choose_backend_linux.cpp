@@ -2,6 +2,7 @@
 // connects its backend: our own Xlib and GLX backend, linked in, and our
 // native Wayland one, from its module. The session's variables pick one
 // (display_choice.h).
+#include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/choose/choose_backend.h"
 #include "toolkit/choose/display_choice.h"
@@ -61,6 +62,9 @@ static const ToolkitBackend *RefuseLeftOutSystem(const char *title, const Displa
 
 const ToolkitBackend *ChooseBackend(const char *title)
 {
+    // From here on a close signal closes the window in the first loop, or
+    // ends the process if none is to come, never killing it half-open.
+    CatchCloseSignals();
     // Without the Wayland backend a Wayland desktop's WAYLAND_DISPLAY does
     // not put Wayland first.
     const char *waylandDisplay = kWaylandBuilt ? std::getenv("WAYLAND_DISPLAY") : nullptr;

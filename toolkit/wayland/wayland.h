@@ -2,6 +2,8 @@
 // its files share. Internal to the module (module/module.h).
 #pragma once
 
+#include <cstddef>
+
 #include "toolkit/backend/backend.h"
 #include "toolkit/backend/backend_services.h"
 
@@ -108,6 +110,8 @@ void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display);
 // One line on standard error saying why the connection ended (lost, or a
 // protocol error), then the end of the process with status 1.
 [[noreturn]] void ReportConnectionEnd(void);
+// The lost-connection line (with its newline) for that error (errno).
+void FormatConnectionLost(char *line, size_t size, int error);
 
 // wayland_outputs.cpp: output scales and the outputs the surface is on.
 void BindOutput(uint32_t name, uint32_t version);

@@ -29,14 +29,21 @@ void ReportConnectionEnd(void)
                      services->ProgramTitle(), code, interface ? interface->name : "an object",
                      objectId);
     } else {
-        const char *name = std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr,
-                     "%s: lost the connection to the Wayland compositor %s (%s). Start it again "
-                     "once the compositor is back.\n",
-                     services->ProgramTitle(), name && *name ? name : "wayland-0",
-                     std::strerror(error ? error : EPIPE));
+        char line[512];
+        FormatConnectionLost(line, sizeof line, error ? error : EPIPE);
+        std::fputs(line, stderr);
     }
     _exit(1);
+}
+
+void FormatConnectionLost(char *line, size_t size, int error)
+{
+    const char *name = std::getenv("WAYLAND_DISPLAY");
+    std::snprintf(line, size,
+                  "%s: lost the connection to the Wayland compositor %s (%s). Start it again once "
+                  "the compositor is back.\n",
+                  services->ProgramTitle(), name && *name ? name : "wayland-0",
+                  std::strerror(error));
 }
 
 static void Dispatch(void)

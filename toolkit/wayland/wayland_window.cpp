@@ -115,7 +115,7 @@ static void CreateToplevel(const char *title)
     wayland.toplevel = xdg_surface_get_toplevel(wayland.xdgSurface);
     xdg_toplevel_add_listener(wayland.toplevel, &toplevelListener, nullptr);
     xdg_toplevel_set_title(wayland.toplevel, title);
-    // Desktops match the window to halvenor.desktop by it.
+    // Desktops match the window to the desktop entry (its StartupWMClass) by it.
     xdg_toplevel_set_app_id(wayland.toplevel, "halvenor");
     RequestServerDecorations();
     wl_surface_commit(wayland.surface);
@@ -239,9 +239,20 @@ void CommitOwedConfigure(void)
     wayland.commitOwed = false;
 }
 
+// A failure once the compositor has gone is its going: said as such, with
+// nothing released through the dead connection (libdecor's plugin crashes
+// on it) and no box.
+static void EndIfConnectionLost(void)
+{
+    if (wl_display_get_error(wayland.display) != 0 ||
+        services->ConnectionHungUp(wl_display_get_fd(wayland.display)))
+        ReportConnectionEnd();
+}
+
 // Releases whatever was made so far, then says why the window cannot open.
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
+    EndIfConnectionLost();
     return services->GiveUpOpening(CloseWaylandWindow, what, why, advice, LINE_ONLY);
 }
 
@@ -249,6 +260,7 @@ static bool GiveUp(const char *what, const char *why, const char *advice)
 // descriptors or memory; with the "Error" box.
 static bool GiveUpInDriver(int error, const char *what, const char *why)
 {
+    EndIfConnectionLost();
     return services->GiveUpInDriver(CloseWaylandWindow, error, what, why,
                                     services->kCheckGlDrivers);
 }
@@ -264,14 +276,24 @@ static void KeepQuiet(const char *, va_list)
 static bool Connect(void)
 {
     wl_log_set_handler_client(KeepQuiet);
+    const char *name = std::getenv("WAYLAND_DISPLAY");
+    // Until the first round trip has come back.
+    services->AwaitFirstAnswer(services->ProgramTitle(), name && *name ? name : "wayland-0", true);
     wayland.display = wl_display_connect(nullptr);
-    if (!wayland.display)
-        return services->ReportNoConnection(errno, "WAYLAND_DISPLAY");
+    if (!wayland.display) {
+        int connectError = errno;
+        services->StopAwaitingAnswer();
+        return services->ReportNoConnection(connectError, "WAYLAND_DISPLAY");
+    }
     services->WatchForDriverCrash();
+    static char lostLine[512];
+    FormatConnectionLost(lostLine, sizeof lostLine, EPIPE);
+    services->WatchDisplayConnection(wl_display_get_fd(wayland.display), lostLine);
     wayland.registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     if (wl_display_roundtrip(wayland.display) < 0)
         ReportConnectionEnd();
+    services->StopAwaitingAnswer();
     if (!wayland.compositor || !wayland.wmBase)
         return GiveUp(services->kNoWindow, "the Wayland compositor offers no xdg-shell",
                       "Run it on a desktop compositor, or on X11 with DISPLAY set.");
@@ -365,6 +387,7 @@ static bool OpenWaylandWindow(const WindowRequest &request)
     DrawableLimit limit = services->ReadDrawableLimit(INT_MAX, INT_MAX);
     services->NoteDrawableLimit(limit.width, limit.height);
     UpdateBufferSize();
+    services->NoteFirstFrameOwed(services->ProgramTitle());
     return true;
 }
 
@@ -407,6 +430,7 @@ void CloseWaylandWindow(void)
     wl_display_disconnect(wayland.display);
     wayland = {};
     services->StopWatchingForDriverCrash();
+    services->NoteFirstFrameFinished();
 }
 
 // The new buffer scale (or viewport) goes with the first frame of the new
@@ -443,6 +467,7 @@ bool PresentWaylandFrame(void)
     if (!wayland.framePresented)
         services->StopWatchingForDriverCrash();
     wayland.framePresented = true;
+    services->NoteFirstFrameFinished();
     return true;
 }
 

@@ -72,6 +72,13 @@ static bool IsDeleteRequest(const XClientMessageEvent &message)
 
 static void HandleEvent(XEvent &event)
 {
+    // Any client may send the window a made-up event. One about its
+    // structure is not the server's word: a synthetic ConfigureNotify
+    // carries a position at most, never a size (ICCCM 4.1.5), and a
+    // synthetic DestroyNotify or UnmapNotify says nothing of the window.
+    if (event.xany.send_event &&
+        (event.type == ConfigureNotify || event.type == DestroyNotify || event.type == UnmapNotify))
+        return;
     switch (event.type) {
     case ConfigureNotify:
         // No paint is asked here: a resize makes the server forget the
@@ -171,8 +178,10 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
         SettleWindowEvents();
         // Painting may have brought events in; sleep only when none waits.
         // (XPending also sends what the handlers asked of the server.)
-        if (!XPending(shown->display))
+        if (!XPending(shown->display)) {
+            SayRefusedRequests();
             AwaitConnectionOrCloseSignal(ConnectionNumber(shown->display));
+        }
     }
 
     ReleaseCloseSignals();
@@ -180,5 +189,6 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     shown = nullptr;
     if (loop.destroyed)
         EndWithDestroyedX11Window();
+    SayRefusedRequests();
     CloseX11Window();
 }

@@ -5,6 +5,9 @@
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
+#include "toolkit/backend/answer_watch.h"
+#include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/connection_state.h"
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/driver_crash.h"
 #include "toolkit/backend/failure_report.h"
@@ -43,28 +46,51 @@ static bool contextRefusalsExpected;
 // Xlib's own handler prints several lines and exits; one line is enough.
 // The connection is gone, so nothing can be closed cleanly, and Mesa's
 // threads may still be running: end the process at once.
+static char lostLine[256];
+
+static void FormatLostLine(Display *display)
+{
+    std::snprintf(lostLine, sizeof lostLine,
+                  "%s: lost the connection to the display %s. Start it again once the display is "
+                  "back.\n",
+                  ProgramTitle(), DisplayString(display));
+}
+
 static int ReportLostDisplay(Display *display)
 {
-    std::fprintf(stderr,
-                 "%s: lost the connection to the display %s. Start it again once the display is "
-                 "back.\n",
-                 ProgramTitle(), DisplayString(display));
+    FormatLostLine(display);
+    std::fputs(lostLine, stderr);
     _exit(1);
 }
 
+// Refusals noted but not yet said: the first few lines, whole.
+static char refusals[4][512];
+static int refusalCount;
+
 // A refused request is a fault worth reporting, but rarely a reason to stop:
 // the window usually keeps working. Nothing may be asked of the server here.
+// It is said only once the events read before it have been handled: when
+// another client destroyed the window, every request about it since is
+// refused, and the DestroyNotify that comes first says all there is.
 static int ReportProtocolError(Display *display, XErrorEvent *error)
 {
-    if (contextRefusalsExpected)
+    if (contextRefusalsExpected || refusalCount >= 4)
         return 0;
     char number[16], request[64], reason[128];
     std::snprintf(number, sizeof number, "%d", error->request_code);
     XGetErrorDatabaseText(display, "XRequest", number, "request", request, sizeof request);
     XGetErrorText(display, error->error_code, reason, sizeof reason);
-    std::fprintf(stderr, "%s: the display refused %s (%d.%d): %s. Carrying on.\n", ProgramTitle(),
-                 request, error->request_code, error->minor_code, reason);
+    std::snprintf(refusals[refusalCount++], sizeof refusals[0],
+                  "%s: the display refused %s (%d.%d): %s. Carrying on.\n", ProgramTitle(), request,
+                  error->request_code, error->minor_code, reason);
     return 0;
+}
+
+void SayRefusedRequests(void)
+{
+    for (int i = 0; i < refusalCount; ++i)
+        std::fputs(refusals[i], stderr);
+    refusalCount = 0;
 }
 
 // (In X11AtomName's order.)
@@ -113,7 +139,7 @@ static void DescribeWindow(Display *display, Window window, const WindowRequest 
                     reinterpret_cast<const unsigned char *>(request.title),
                     static_cast<int>(std::strlen(request.title)));
 
-    // Desktops match the window to halvenor.desktop (StartupWMClass) by it.
+    // Desktops match the window to the desktop entry (its StartupWMClass) by it.
     char resName[] = "halvenor";
     char resClass[] = "Halvenor";
     XClassHint classHint = {resName, resClass};
@@ -166,27 +192,49 @@ static void KeepWithinDrawableLimit(Display *display, Window window)
     XSetWMNormalHints(display, window, &sizeHints);
 }
 
+// Releases whatever a failed opening made, for the give-up paths; when
+// another client destroyed the window meanwhile, that is the failure, said
+// alone.
+static void ReleaseFailedOpening(void)
+{
+    // Lost meanwhile, the connection is why; nothing can be released.
+    if (ConnectionHungUp(ConnectionNumber(current.display)))
+        ReportLostDisplay(current.display);
+    XEvent destroyed;
+    if (current.window &&
+        XCheckTypedWindowEvent(current.display, current.window, DestroyNotify, &destroyed))
+        EndWithDestroyedX11Window();
+    SayRefusedRequests();
+    CloseX11Window();
+}
+
 // Releases whatever was made so far, then says why the window cannot open.
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
-    return GiveUpOpening(CloseX11Window, what, why, advice, LINE_AND_BOX);
+    return GiveUpOpening(ReleaseFailedOpening, what, why, advice, LINE_AND_BOX);
 }
 
 static bool OpenX11Window(const WindowRequest &request)
 {
     XSetIOErrorHandler(ReportLostDisplay);
     XSetErrorHandler(ReportProtocolError);
+    // XOpenDisplay waits for the server's first answer.
+    AwaitFirstAnswer(ProgramTitle(), XDisplayName(nullptr), false);
     Display *display = XOpenDisplay(nullptr);
+    int connectError = errno;
+    StopAwaitingAnswer();
     if (!display)
-        return ReportNoConnection(errno, "DISPLAY");
+        return ReportNoConnection(connectError, "DISPLAY");
     current.display = display;
     WatchForDriverCrash();
+    FormatLostLine(display);
+    WatchDisplayConnection(ConnectionNumber(display), lostLine);
 
     if (!HasGlx(display))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
     XVisualInfo *visual = ChooseGlxVisual(display, request.displayMode);
     if (!visual)
-        return GiveUpInDriver(CloseX11Window, errno, kNoSurface,
+        return GiveUpInDriver(ReleaseFailedOpening, errno, kNoSurface,
                               (request.displayMode & DISPLAY_DEPTH16)
                                   ? "no RGB visual with a depth buffer"
                                   : "no RGB visual",
@@ -203,8 +251,8 @@ static bool OpenX11Window(const WindowRequest &request)
     int contextError = errno;
     XFree(visual);
     if (!created)
-        return GiveUpInDriver(CloseX11Window, contextError, kNoContext, "glXCreateContext failed",
-                              kCheckGlDrivers);
+        return GiveUpInDriver(ReleaseFailedOpening, contextError, kNoContext,
+                              "glXCreateContext failed", kCheckGlDrivers);
     contextRefusalsExpected = false;
     // Shown now, while the context is made current; the first frame is
     // painted on the first Expose event, so nothing waits for the map.
@@ -213,11 +261,12 @@ static bool OpenX11Window(const WindowRequest &request)
     bindSerial = NextRequest(display);
     presented = false;
     if (!BindGlxContext(display, current.window))
-        return GiveUpInDriver(CloseX11Window, errno, kNoContext, "glXMakeCurrent failed",
+        return GiveUpInDriver(ReleaseFailedOpening, errno, kNoContext, "glXMakeCurrent failed",
                               kCheckGlDrivers);
 
     SetInitialContextState();
     KeepWithinDrawableLimit(display, current.window);
+    NoteFirstFrameOwed(ProgramTitle());
     return true;
 }
 
@@ -241,11 +290,13 @@ void CloseX11Window(void)
     colormap = 0;
     contextRefusalsExpected = false;
     StopWatchingForDriverCrash();
+    NoteFirstFrameFinished();
 }
 
 void EndWithDestroyedX11Window(void)
 {
     current.window = 0; // destroying it again would be refused
+    refusalCount = 0;   // all about the window that is gone
     CloseX11Window();
     std::fprintf(stderr,
                  "%s: the window was destroyed by another program. Start it again to open a "
@@ -299,8 +350,10 @@ static bool PresentX11Frame(void)
         return false;
     PresentContextFrame(SwapX11Buffers);
     // The driver has drawn a whole frame: what it needed to set up is there.
-    if (!presented)
+    if (!presented) {
         StopWatchingForDriverCrash();
+        NoteFirstFrameFinished();
+    }
     presented = true;
     return true;
 }
