@@ -129,7 +129,7 @@ void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha)
 {
     const GLfloat colour[4] = {red, green, blue, alpha};
     for (int i = 0; i < 4; ++i)
-        clearColour[i] = colour[i] < 0.0f ? 0.0f : (colour[i] > 1.0f ? 1.0f : colour[i]);
+        clearColour[i] = ClampToUnit(colour[i]);
     if (live)
         SetWebGlClearColour(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
 }
