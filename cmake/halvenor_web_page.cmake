@@ -20,7 +20,7 @@ set(HALVENOR_WEB_START ${PROJECT_SOURCE_DIR}/toolkit/web/web_start.js)
 function(halvenor_web_page target)
     add_executable(${target} ${ARGN})
     target_link_options(${target} PRIVATE -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web
-                        -sFILESYSTEM=0 -sMALLOC=emmalloc -sMINIFY_HTML=0 -sSINGLE_FILE=1
+                        -sFILESYSTEM=0 -sJS_MATH -sMALLOC=emmalloc -sMINIFY_HTML=0 -sSINGLE_FILE=1
                         -sWASM_ASYNC_COMPILATION=0
                         "SHELL:--shell-file ${HALVENOR_WEB_SHELL}"
                         "SHELL:--pre-js ${HALVENOR_WEB_START}")

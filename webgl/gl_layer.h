@@ -6,6 +6,25 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
+// Scales a three-component vector to unit length; a zero vector stays as
+// it is.
+inline void Normalise(GLfloat *v)
+{
+    const GLfloat length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length == 0.0f)
+        return;
+    for (int i = 0; i < 3; ++i)
+        v[i] /= length;
+}
+
+// A colour channel as OpenGL keeps it: within [0, 1].
+inline GLfloat ClampToUnit(GLfloat value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
 // Matrices are column-major, as OpenGL's: element (row, column) is at
 // [column * 4 + row].
 void MultiplyMatrices(const GLfloat *left, const GLfloat *right, GLfloat *product);

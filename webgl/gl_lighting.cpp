@@ -62,15 +62,6 @@ static void CopyColour(const GLfloat *from, GLfloat *to)
         to[i] = from[i];
 }
 
-static void Normalise(GLfloat *v)
-{
-    GLfloat length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length == 0.0f)
-        return;
-    for (int i = 0; i < 3; ++i)
-        v[i] /= length;
-}
-
 void glLightfv(GLenum light, GLenum name, const GLfloat *values)
 {
     if (light != GL_LIGHT0)
@@ -145,16 +136,11 @@ void glColorMaterial(GLenum face, GLenum mode)
     colourAsSpecular = mode == GL_SPECULAR;
 }
 
-static GLfloat Clamp(GLfloat value)
-{
-    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-}
-
 void ShadeVertex(const GLfloat *eyeNormal, const GLfloat *colour, GLfloat *shaded)
 {
     if (!lighting) {
         for (int i = 0; i < 4; ++i)
-            shaded[i] = Clamp(colour[i]);
+            shaded[i] = ClampToUnit(colour[i]);
         return;
     }
     // The material this vertex sees: the tracked colours are the current one.
@@ -181,7 +167,7 @@ void ShadeVertex(const GLfloat *eyeNormal, const GLfloat *colour, GLfloat *shade
         if (light0Enabled)
             sum += ambient[i] * light0.ambient[i] + diffuseFactor * diffuse[i] * light0.diffuse[i] +
                    specularFactor * specular[i] * light0.specular[i];
-        shaded[i] = Clamp(sum);
+        shaded[i] = ClampToUnit(sum);
     }
-    shaded[3] = Clamp(diffuse[3]);
+    shaded[3] = ClampToUnit(diffuse[3]);
 }

@@ -167,16 +167,6 @@ void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdou
     NoteRigid(false);
 }
 
-static void Normalise(GLfloat *v)
-{
-    GLfloat length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length == 0.0f)
-        return;
-    v[0] /= length;
-    v[1] /= length;
-    v[2] /= length;
-}
-
 static void Cross(const GLfloat *a, const GLfloat *b, GLfloat *product)
 {
     product[0] = a[1] * b[2] - a[2] * b[1];
