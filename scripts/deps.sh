@@ -61,9 +61,9 @@ install_debian_packages() {
 }
 install_debian_packages
 
-# With the test group, the web tests' Node packages (tests/web: puppeteer-core
-# and pngjs, pinned by its lock file), installed again only when the lock
-# file is newer than what npm last installed. puppeteer-core never downloads
+# With the test group, the web tests' Node packages (tests/web: puppeteer-core,
+# pngjs, prettier and eslint, pinned by its lock file), installed again only
+# when the lock file is newer than what npm last installed. puppeteer-core never downloads
 # a browser; the tests use Debian's.
 case " $* " in
     *" test "*) ;;
