@@ -8,7 +8,13 @@ set(HALVENOR_WEB_ASSEMBLE ${PROJECT_SOURCE_DIR}/cmake/halvenor_web_assemble.mjs)
 find_program(HALVENOR_NODE NAMES node nodejs REQUIRED)
 
 # The loop waits inside main (Asyncify), and main's return ends the program
-# (EXIT_RUNTIME); no file system, no Node.js, the browser's Math for libm,
+# (EXIT_RUNTIME). Only the functions on the stack while it waits can unwind
+# and rewind: main (into which the optimiser inlines the toolkit's
+# RunMainLoop, called once) and the web backend's loop; the rest of the
+# program is left as it is compiled (1,299 bytes of WebAssembly less than
+# Asyncify everywhere, and no instrumented code on the way to the first
+# frame). A wait in any other function would abort the page, as the web
+# suites would show; no file system, no Node.js, the browser's Math for libm,
 # and the small allocator (2 KB less, gzipped), since nothing here allocates
 # but Asyncify's one buffer. web_start.js starts main and ends the program
 # (ccall, emscripten_force_exit).
@@ -23,7 +29,7 @@ find_program(HALVENOR_NODE NAMES node nodejs REQUIRED)
 # Content-Security-Policy the page needs, and prints it.
 function(halvenor_web_page target)
     add_executable(${target} ${ARGN})
-    target_link_options(${target} PRIVATE -sASYNCIFY -sEXIT_RUNTIME=1 -sENVIRONMENT=web
+    target_link_options(${target} PRIVATE -sASYNCIFY "-sASYNCIFY_ONLY=['main','RunWebMainLoop*']" -sEXIT_RUNTIME=1 -sENVIRONMENT=web
                         -sFILESYSTEM=0 -sJS_MATH -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0
                         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['emscripten_force_exit']"
                         "SHELL:--pre-js ${HALVENOR_WEB_START}")
