@@ -6,6 +6,11 @@ set(HALVENOR_WEB_SHELL ${PROJECT_SOURCE_DIR}/toolkit/web/shell.html)
 set(HALVENOR_WEB_START ${PROJECT_SOURCE_DIR}/toolkit/web/web_start.js)
 set(HALVENOR_WEB_ASSEMBLE ${PROJECT_SOURCE_DIR}/cmake/halvenor_web_assemble.mjs)
 find_program(HALVENOR_NODE NAMES node nodejs REQUIRED)
+# The closure compiler, pinned by cmake/closure's lock file and installed
+# there by scripts/deps.sh web (npm ci): emcc runs it on each page's
+# JavaScript, told where it is by EM_CLOSURE_COMPILER.
+find_program(HALVENOR_CLOSURE_COMPILER google-closure-compiler
+             PATHS ${PROJECT_SOURCE_DIR}/cmake/closure/node_modules/.bin NO_DEFAULT_PATH REQUIRED)
 
 # The loop waits inside main (Asyncify), and main's return ends the program
 # (EXIT_RUNTIME). Only the functions on the stack while it waits can unwind
@@ -32,8 +37,14 @@ function(halvenor_web_page target)
     target_link_options(${target} PRIVATE -sASYNCIFY "-sASYNCIFY_ONLY=['main','RunWebMainLoop*']" -sEXIT_RUNTIME=1 -sENVIRONMENT=web
                         -sFILESYSTEM=0 -sJS_MATH -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0
                         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['emscripten_force_exit']"
-                        "SHELL:--pre-js ${HALVENOR_WEB_START}")
-    set_target_properties(${target} PROPERTIES LINK_DEPENDS "${HALVENOR_WEB_START}")
+                        "-sINCOMING_MODULE_JS_API=['print','printErr','noInitialRun','instantiateWasm','quit','onRuntimeInitialized','onExit']"
+                        -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
+                        -sPOLYFILL=0 -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -Oz
+                        --closure=1 "SHELL:--pre-js ${HALVENOR_WEB_START}")
+    set_target_properties(${target} PROPERTIES
+        LINK_DEPENDS "${HALVENOR_WEB_START}"
+        CXX_LINKER_LAUNCHER
+            "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${HALVENOR_CLOSURE_COMPILER}")
     set(dir ${CMAKE_CURRENT_BINARY_DIR})
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${HALVENOR_NODE} ${HALVENOR_WEB_ASSEMBLE} ${HALVENOR_WEB_SHELL} ${dir}/${target}.js
