@@ -39,11 +39,15 @@ const Row = (name, values) =>
   `  ${name.padEnd(10)} ${[Median(values), Math.min(...values), Math.max(...values)]
     .map((ms) => ms.toFixed(1).padStart(8)).join(' ')}`;
 
-// The WebAssembly inside a page: its longest run of base64 that decodes to
-// a module.
+// The WebAssembly inside a page: its longest run of hexadecimal or base64
+// that decodes to a module.
 function WasmBytes(path) {
-  const runs = readFileSync(path, 'latin1').match(/[A-Za-z0-9+/]{64,}={0,2}/g) || [];
-  const modules = runs.map((run) => Buffer.from(run, 'base64')).filter((bytes) => bytes.readUInt32BE(0) === 0x0061736d);
+  const text = readFileSync(path, 'latin1');
+  const runs = [
+    ...(text.match(/[0-9a-f]{64,}/g) || []).map((run) => Buffer.from(run, 'hex')),
+    ...(text.match(/[A-Za-z0-9+/]{64,}={0,2}/g) || []).map((run) => Buffer.from(run, 'base64')),
+  ];
+  const modules = runs.filter((bytes) => bytes.length > 4 && bytes.readUInt32BE(0) === 0x0061736d);
   return modules.length ? Math.max(...modules.map((bytes) => bytes.length)) : 0;
 }
 

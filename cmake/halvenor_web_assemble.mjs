@@ -1,7 +1,9 @@
 // Makes a web page from emcc's output: the shell with, where it says
-// {{{ SCRIPT }}}, the WebAssembly as base64 in an inert script element
+// {{{ SCRIPT }}}, the WebAssembly in hexadecimal in an inert script element
 // (the program's script decodes it at once: nothing is fetched) and the
-// program's script inline. Prints the Content-Security-Policy the page needs,
+// program's script inline. Hexadecimal keeps each byte on a character
+// boundary, which gzip finds far better than base64's 6 bits: 1.1 KiB less
+// to transfer for 11 KB of WebAssembly. Prints the Content-Security-Policy the page needs,
 // with the hashes of its inline script and style, and writes it beside the
 // page.
 //   node halvenor_web_assemble.mjs SHELL SCRIPT WASM PAGE POLICY
@@ -12,7 +14,7 @@ import {basename} from 'node:path';
 const [shellPath, scriptPath, wasmPath, pagePath, policyPath] = process.argv.slice(2);
 const shell = readFileSync(shellPath, 'utf8');
 const script = readFileSync(scriptPath, 'utf8');
-const wasm = readFileSync(wasmPath).toString('base64');
+const wasm = readFileSync(wasmPath).toString('hex');
 if (!shell.includes('{{{ SCRIPT }}}')) throw new Error(`${shellPath} has no {{{ SCRIPT }}}`);
 if (script.includes('</script')) throw new Error(`${scriptPath} would end its script element early`);
 

@@ -1,8 +1,8 @@
 // Runs before the program (emcc --pre-js), through emscripten's documented
 // Module hooks alone.
 //
-// The WebAssembly rides in the page as base64 in an inert script element
-// (#halvenor-wasm), decoded and compiled at once, so that nothing is fetched
+// The WebAssembly rides in the page in hexadecimal in an inert script
+// element (#halvenor-wasm), decoded and compiled at once, so that nothing is fetched
 // or waited for. A page whose WebAssembly cannot be compiled (a
 // Content-Security-Policy without 'wasm-unsafe-eval') says why in the
 // "Error" dialog, as the program's own failures do, and ends with status 1.
@@ -47,9 +47,14 @@ function ShowStartFailure(error) {
 }
 
 Module['instantiateWasm'] = function (imports, receiveInstance) {
-  var text = atob(document.getElementById('halvenor-wasm').textContent);
-  var bytes = new Uint8Array(text.length);
-  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  var text = document.getElementById('halvenor-wasm').textContent;
+  var bytes = new Uint8Array(text.length >> 1);
+  // '0'-'9' and 'a'-'f' to their values
+  var digit = function (at) {
+    var code = text.charCodeAt(at);
+    return code < 97 ? code - 48 : code - 87;
+  };
+  for (var i = 0; i < bytes.length; ++i) bytes[i] = (digit(2 * i) << 4) | digit(2 * i + 1);
   var instance;
   try {
     instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
