@@ -46,8 +46,7 @@ function ShowStartFailure(error) {
   ok.focus();
 }
 
-Module['instantiateWasm'] = function (imports, receiveInstance) {
-  var text = document.getElementById('halvenor-wasm').textContent;
+function DecodeHex(text) {
   var bytes = new Uint8Array(text.length >> 1);
   // '0'-'9' and 'a'-'f' to their values
   var digit = function (at) {
@@ -55,6 +54,14 @@ Module['instantiateWasm'] = function (imports, receiveInstance) {
     return code < 97 ? code - 48 : code - 87;
   };
   for (var i = 0; i < bytes.length; ++i) bytes[i] = (digit(2 * i) << 4) | digit(2 * i + 1);
+  return bytes;
+}
+
+Module['instantiateWasm'] = function (imports, receiveInstance) {
+  var text = document.getElementById('halvenor-wasm').textContent;
+  // The browser's own decoder where it has one: a loop in a script that has
+  // only just been parsed runs interpreted, 3 ms in Chromium.
+  var bytes = Uint8Array['fromHex'] ? Uint8Array['fromHex'](text) : DecodeHex(text);
   var instance;
   try {
     instance = new WebAssembly.Instance(new WebAssembly.Module(bytes), imports);
