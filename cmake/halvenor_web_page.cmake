@@ -4,6 +4,7 @@
 set(CMAKE_EXECUTABLE_SUFFIX .js)
 set(HALVENOR_WEB_SHELL ${PROJECT_SOURCE_DIR}/toolkit/web/shell.html)
 set(HALVENOR_WEB_START ${PROJECT_SOURCE_DIR}/toolkit/web/web_start.js)
+set(HALVENOR_WEB_MEMORY ${PROJECT_SOURCE_DIR}/toolkit/web/web_memory.cpp)
 set(HALVENOR_WEB_ASSEMBLE ${PROJECT_SOURCE_DIR}/cmake/halvenor_web_assemble.mjs)
 find_program(HALVENOR_NODE NAMES node nodejs REQUIRED)
 # The closure compiler, pinned by cmake/closure's lock file and installed
@@ -20,22 +21,23 @@ find_program(HALVENOR_CLOSURE_COMPILER google-closure-compiler
 # Asyncify everywhere, and no instrumented code on the way to the first
 # frame). A wait in any other function would abort the page, as the web
 # suites would show; no file system, no Node.js, the browser's Math for libm,
-# and the small allocator (2 KB less, gzipped), since nothing here allocates
-# but Asyncify's one buffer. web_start.js starts main and ends the program
+# and no allocator but web_memory.cpp's one static block, since nothing here
+# allocates but Asyncify's one buffer (1,838 bytes of WebAssembly less than
+# emmalloc). web_start.js starts main and ends the program
 # (ccall, emscripten_force_exit).
 # The first frame comes soonest with nothing to fetch and nothing to wait
 # for: emcc makes the script and the WebAssembly, and
-# halvenor_web_assemble.mjs puts both into the page, the WebAssembly as
-# base64 in an inert script element that the script decodes and compiles
+# halvenor_web_assemble.mjs puts both into the page, the WebAssembly in
+# hexadecimal in an inert script element that the script decodes and compiles
 # synchronously (about 2 ms in either browser) before it runs main, as a
 # page of plain WebGL draws from its inline script. Served, a .js and a
 # .wasm beside the page cost two more requests in a chain, each waited for
 # on the page's main thread. The step also writes NAME.csp.txt, the
 # Content-Security-Policy the page needs, and prints it.
 function(halvenor_web_page target)
-    add_executable(${target} ${ARGN})
-    target_link_options(${target} PRIVATE -sASYNCIFY "-sASYNCIFY_ONLY=['main','RunWebMainLoop*']" -sEXIT_RUNTIME=1 -sENVIRONMENT=web
-                        -sFILESYSTEM=0 -sJS_MATH -sMALLOC=emmalloc -sWASM_ASYNC_COMPILATION=0
+    add_executable(${target} ${ARGN} ${HALVENOR_WEB_MEMORY})
+    target_link_options(${target} PRIVATE -sASYNCIFY "-sASYNCIFY_ONLY=['main','RunWebMainLoop*']"
+                        -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sJS_MATH -sMALLOC=none -sWASM_ASYNC_COMPILATION=0
                         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['emscripten_force_exit']"
                         "-sINCOMING_MODULE_JS_API=['print','printErr','noInitialRun','instantiateWasm','quit','onRuntimeInitialized','onExit']"
                         -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
