@@ -37,7 +37,8 @@ find_program(HALVENOR_CLOSURE_COMPILER google-closure-compiler
 function(halvenor_web_page target)
     add_executable(${target} ${ARGN} ${HALVENOR_WEB_MEMORY})
     target_link_options(${target} PRIVATE -sASYNCIFY "-sASYNCIFY_ONLY=['main','RunWebMainLoop*']"
-                        -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sJS_MATH -sMALLOC=none -sWASM_ASYNC_COMPILATION=0
+                        -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sJS_MATH -sMALLOC=none
+                        -sWASM_ASYNC_COMPILATION=0
                         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['emscripten_force_exit']"
                         "-sINCOMING_MODULE_JS_API=['print','printErr','noInitialRun','instantiateWasm','quit','onRuntimeInitialized','onExit']"
                         -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
