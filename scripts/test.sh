@@ -38,7 +38,7 @@ for preset in release sanitize; do
         # the tests' and benchmarks' helpers are not held to it.
         echo "== clang-tidy"
         sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/release/compile_commands.json |
-            grep -E "^$PWD/(app|render|toolkit|snapshot)/" | sort -u |
+            grep -E "^$PWD/(app|render|toolkit|webgl|snapshot)/" | sort -u |
             xargs -P "$jobs" -n 4 clang-tidy -p build/release --quiet
     fi
     ctest --preset "$preset" -j "$jobs"

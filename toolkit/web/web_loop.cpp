@@ -4,8 +4,8 @@
 // event policy (window_events.h) and settles. While nothing happens it
 // waits on a promise: no timer, no animation frame.
 #include "toolkit/backend/window_events.h"
-#include "webgl/web_gl.h"
 #include "toolkit/web/web.h"
+#include "webgl/web_gl.h"
 
 #include <emscripten.h>
 

@@ -5,8 +5,8 @@
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/window_events.h"
-#include "webgl/web_gl.h"
 #include "toolkit/web/web.h"
+#include "webgl/web_gl.h"
 
 #include <emscripten.h>
 
