@@ -65,8 +65,8 @@ install_debian_packages
 # the lock file is newer than what npm last installed: with the web group,
 # the closure compiler the web build runs (cmake/closure: its native
 # linux-x64 build, no Java needed there); with the test group, the web tests'
-# (tests/web: puppeteer-core and pngjs; puppeteer-core never downloads a
-# browser, the tests use Debian's).
+# (tests/web: puppeteer-core, pngjs, prettier and eslint; puppeteer-core
+# never downloads a browser, the tests use Debian's).
 node_packages=""
 case " $* " in *" web "*) node_packages="$here/../cmake/closure" ;; esac
 case " $* " in *" test "*) node_packages="$node_packages $here/../tests/web" ;; esac

@@ -97,7 +97,8 @@ function Watch() {
 // Chromium's software compositor (no GPU) reads each WebGL frame back, and
 // says so on the console of every WebGL page, the raw reference's as well:
 // Chromium's own remark, not the page's.
-const kChromiumReadback = /^\[\.WebGL-0x[0-9a-f]+\]GL Driver Message \(OpenGL, Performance, [^)]*\): GPU stall due to ReadPixels( \(this message will no longer repeat\))?$/;
+const kChromiumReadback =
+  /^\[\.WebGL-0x[0-9a-f]+\]GL Driver Message \(OpenGL, Performance, [^)]*\): GPU stall due to ReadPixels( \(this message will no longer repeat\))?$/;
 
 // Opens url in a new tab of session's browser, at viewport's size and
 // ratio. Returns {page, console}: console lists {type, text} of every
@@ -187,11 +188,15 @@ export async function DragGrip(page, dx, dy) {
 
 // Sets the canvas's CSS size from outside, as a hostile script would.
 export function StyleCanvas(page, width, height) {
-  return page.evaluate((w, h) => {
-    const style = document.getElementById('halvenor-canvas').style;
-    style.width = `${w}px`;
-    style.height = `${h}px`;
-  }, width, height);
+  return page.evaluate(
+    (w, h) => {
+      const style = document.getElementById('halvenor-canvas').style;
+      style.width = `${w}px`;
+      style.height = `${h}px`;
+    },
+    width,
+    height,
+  );
 }
 
 // Hides the page as the browser does when another tab comes to the front;

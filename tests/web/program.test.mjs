@@ -6,8 +6,20 @@ import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 import {LaunchBrowser} from './browsers.mjs';
 import {
-  ContextLost, Counts, DragGrip, EndedText, FileUrl, Layout, LoseAndRestoreContext, OpenPage, Pause,
-  Serve, SetRatio, StyleCanvas, WaitUntil, WebPath,
+  ContextLost,
+  Counts,
+  DragGrip,
+  EndedText,
+  FileUrl,
+  Layout,
+  LoseAndRestoreContext,
+  OpenPage,
+  Pause,
+  Serve,
+  SetRatio,
+  StyleCanvas,
+  WaitUntil,
+  WebPath,
 } from './page.mjs';
 import {EscapeCases, ExpectQuietConsole, ExpectSnapshotPicture, SharedBrowser, kBrowser} from './suite.mjs';
 
@@ -162,7 +174,9 @@ describe(`halvenor.html in ${kBrowser}`, () => {
       const blankTasks = blankEnd.TaskDuration - blankStart.TaskDuration;
       await blank.close();
       const spent = (name) => end[name] - start[name];
-      t.diagnostic(`TaskDuration over 10 s: the page ${spent('TaskDuration').toFixed(4)} s, about:blank ${blankTasks.toFixed(4)} s`);
+      t.diagnostic(
+        `TaskDuration over 10 s: the page ${spent('TaskDuration').toFixed(4)} s, about:blank ${blankTasks.toFixed(4)} s`,
+      );
       for (const name of ['ScriptDuration', 'LayoutCount', 'RecalcStyleCount']) assert.equal(spent(name), 0, name);
       assert.ok(spent('TaskDuration') <= blankTasks + 0.005, 'TaskDuration');
     }
@@ -189,10 +203,15 @@ describe(`halvenor.html in ${kBrowser} without WebGL`, () => {
       assert.equal(text, 'Halvenor has ended (status 1).');
       const box = await page.evaluate(() => {
         const dialog = document.getElementById('halvenor-error');
-        return dialog && {
-          open: dialog.open, modal: dialog.matches(':modal'), heading: dialog.querySelector('h1,h2,h3')?.textContent,
-          text: dialog.textContent, ok: !!dialog.querySelector('button#halvenor-error-ok'),
-        };
+        return (
+          dialog && {
+            open: dialog.open,
+            modal: dialog.matches(':modal'),
+            heading: dialog.querySelector('h1,h2,h3')?.textContent,
+            text: dialog.textContent,
+            ok: !!dialog.querySelector('button#halvenor-error-ok'),
+          }
+        );
       });
       assert.ok(box, 'no dialog#halvenor-error');
       assert.deepEqual([box.open, box.modal, box.heading, box.ok], [true, true, 'Error', true]);

@@ -49,10 +49,12 @@ export function ExpectQuietConsole(console) {
 // table of them (tests/support/ending_cases.cpp), as puppeteer's key names.
 export function EscapeCases() {
   const table = readFileSync(new URL('../support/ending_cases.cpp', import.meta.url), 'utf8');
-  const rows = [...table.matchAll(/\{"([^"]+)", \{(true|false), (true|false)\}\}/g)].map(([, name, shift, control]) => ({
-    name,
-    held: [...(shift === 'true' ? ['Shift'] : []), ...(control === 'true' ? ['Control'] : [])],
-  }));
+  const rows = [...table.matchAll(/\{"([^"]+)", \{(true|false), (true|false)\}\}/g)].map(
+    ([, name, shift, control]) => ({
+      name,
+      held: [...(shift === 'true' ? ['Shift'] : []), ...(control === 'true' ? ['Control'] : [])],
+    }),
+  );
   assert.ok(rows.length > 0, 'no Escape rows in tests/support/ending_cases.cpp');
   return rows;
 }
