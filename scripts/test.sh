@@ -22,9 +22,9 @@ clang-format --dry-run --Werror $sources
 echo "== JavaScript"
 node_bin=tests/web/node_modules/.bin
 "$node_bin/prettier" --check --no-error-on-unmatched-pattern \
-    'toolkit/web/**/*.js' 'webgl/**/*.js' 'tests/web/*.mjs' 'bench/*.mjs'
+    'toolkit/web/**/*.js' 'webgl/**/*.js' 'tests/web/*.mjs' 'bench/*.mjs' 'cmake/*.mjs'
 "$node_bin/eslint" --config tests/web/eslint.config.mjs --no-error-on-unmatched-pattern \
-    toolkit/web webgl tests/web 'bench/*.mjs'
+    toolkit/web webgl tests/web 'bench/*.mjs' 'cmake/*.mjs'
 
 jobs=$(nproc)
 for preset in windows-i686 windows-x86_64; do

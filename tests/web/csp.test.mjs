@@ -48,7 +48,7 @@ describe(`halvenor.html in ${kBrowser} under a Content-Security-Policy`, () => {
     ExpectQuietConsole(console);
   });
 
-  it("without 'wasm-unsafe-eval': the \"Error\" dialog with the reason, status 1", async (t) => {
+  it('without \'wasm-unsafe-eval\': the "Error" dialog with the reason, status 1', async (t) => {
     const policy = kPolicy.replace(" 'wasm-unsafe-eval'", '');
     assert.notEqual(policy, kPolicy);
     const {page, console} = await OpenPage(browser.session, await ServeUnder(t, policy));
@@ -56,10 +56,14 @@ describe(`halvenor.html in ${kBrowser} under a Content-Security-Policy`, () => {
     assert.equal(await WaitUntil(() => EndedText(page)), 'Halvenor has ended (status 1).');
     const box = await page.evaluate(() => {
       const dialog = document.getElementById('halvenor-error');
-      return dialog && {
-        modal: dialog.matches(':modal'), heading: dialog.querySelector('h2')?.textContent,
-        text: dialog.querySelector('p')?.textContent, ok: !!dialog.querySelector('button#halvenor-error-ok'),
-      };
+      return (
+        dialog && {
+          modal: dialog.matches(':modal'),
+          heading: dialog.querySelector('h2')?.textContent,
+          text: dialog.querySelector('p')?.textContent,
+          ok: !!dialog.querySelector('button#halvenor-error-ok'),
+        }
+      );
     });
     assert.ok(box, 'no dialog#halvenor-error');
     t.diagnostic(box.text);
