@@ -37,13 +37,18 @@ async function FirstFrame(session, url) {
 
 const Row = (name, values) =>
   `  ${name.padEnd(10)} ${[Median(values), Math.min(...values), Math.max(...values)]
-    .map((ms) => ms.toFixed(1).padStart(8)).join(' ')}`;
+    .map((ms) => ms.toFixed(1).padStart(8))
+    .join(' ')}`;
 
-// The WebAssembly inside a page: its longest run of base64 that decodes to
-// a module.
+// The WebAssembly inside a page: its longest run of hexadecimal or base64
+// that decodes to a module.
 function WasmBytes(path) {
-  const runs = readFileSync(path, 'latin1').match(/[A-Za-z0-9+/]{64,}={0,2}/g) || [];
-  const modules = runs.map((run) => Buffer.from(run, 'base64')).filter((bytes) => bytes.readUInt32BE(0) === 0x0061736d);
+  const text = readFileSync(path, 'latin1');
+  const runs = [
+    ...(text.match(/[0-9a-f]{64,}/g) || []).map((run) => Buffer.from(run, 'hex')),
+    ...(text.match(/[A-Za-z0-9+/]{64,}={0,2}/g) || []).map((run) => Buffer.from(run, 'base64')),
+  ];
+  const modules = runs.filter((bytes) => bytes.length > 4 && bytes.readUInt32BE(0) === 0x0061736d);
   return modules.length ? Math.max(...modules.map((bytes) => bytes.length)) : 0;
 }
 
@@ -67,12 +72,26 @@ try {
         for (const mark of ['draw', 'frame'])
           ratios[mark].push(pages[0].times[round][mark] / pages[1].times[round][mark]);
       }
-      console.log(`load to first WebGL draw in ${name} ${await session.browser.version()}, ${rounds} interleaved rounds (ms)`);
+      console.log(
+        `load to first WebGL draw in ${name} ${await session.browser.version()}, ${rounds} interleaved rounds (ms)`,
+      );
       console.log(`  ${'page'.padEnd(10)} ${'median'.padStart(8)} ${'min'.padStart(8)} ${'max'.padStart(8)}`);
-      for (const page of pages) console.log(Row(page.name, page.times.map((time) => time.draw)));
+      for (const page of pages)
+        console.log(
+          Row(
+            page.name,
+            page.times.map((time) => time.draw),
+          ),
+        );
       console.log(`  median per-round ratio: ${Median(ratios.draw).toFixed(3)} x (at most 1.15 x; goal 1.10 x)`);
       console.log(`  the animation frame after it (ms):`);
-      for (const page of pages) console.log(Row(page.name, page.times.map((time) => time.frame)));
+      for (const page of pages)
+        console.log(
+          Row(
+            page.name,
+            page.times.map((time) => time.frame),
+          ),
+        );
       console.log(`  median per-round ratio: ${Median(ratios.frame).toFixed(3)} x`);
       console.log();
     } finally {
@@ -88,5 +107,7 @@ const Gzipped = (paths) => paths.reduce((sum, path) => sum + gzipSync(readFileSy
 const KiB = (bytes) => (bytes / 1024).toFixed(1).padStart(7);
 const sitePage = WebPath('site/halvenor.html');
 console.log('transfer size, gzipped (KiB; goal: under 12 KiB)');
-console.log(`  ${'site/halvenor.html'.padEnd(23)} ${KiB(Gzipped([sitePage]))}   (one file, WebAssembly inlined: ${WasmBytes(sitePage)} bytes)`);
+console.log(
+  `  ${'site/halvenor.html'.padEnd(23)} ${KiB(Gzipped([sitePage]))}   (one file, WebAssembly inlined: ${WasmBytes(sitePage)} bytes)`,
+);
 console.log(`  ${'reference_webgl'.padEnd(23)} ${KiB(Gzipped([join(referenceDir, 'index.html')]))}`);

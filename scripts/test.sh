@@ -22,9 +22,9 @@ clang-format --dry-run --Werror $sources
 echo "== JavaScript"
 node_bin=tests/web/node_modules/.bin
 "$node_bin/prettier" --check --no-error-on-unmatched-pattern \
-    'toolkit/web/**/*.js' 'webgl/**/*.js' 'tests/web/*.mjs' 'bench/*.mjs'
+    'toolkit/web/**/*.js' 'webgl/**/*.js' 'tests/web/*.mjs' 'bench/*.mjs' 'cmake/*.mjs'
 "$node_bin/eslint" --config tests/web/eslint.config.mjs --no-error-on-unmatched-pattern \
-    toolkit/web webgl tests/web 'bench/*.mjs'
+    toolkit/web webgl tests/web 'bench/*.mjs' 'cmake/*.mjs'
 
 jobs=$(nproc)
 for preset in windows-i686 windows-x86_64; do
@@ -49,7 +49,7 @@ for preset in release sanitize; do
         # the tests' and benchmarks' helpers are not held to it.
         echo "== clang-tidy"
         sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/release/compile_commands.json |
-            grep -E "^$PWD/(app|render|toolkit|snapshot)/" | sort -u |
+            grep -E "^$PWD/(app|render|toolkit|webgl|snapshot)/" | sort -u |
             xargs -P "$jobs" -n 4 clang-tidy -p build/release --quiet
     fi
     ctest --preset "$preset" -j "$jobs"

@@ -1,7 +1,8 @@
-// The GL layer over WebGL against Mesa, without a browser: render/'s scene,
-// opened at the program's start-up size, painted, resized and painted again,
-// drawn once by the layer (webgl_layer_scene prints what the layer hands
-// WebGL) and once by Mesa in feedback mode, which gives each vertex's window
+// The GL layer over WebGL against Mesa, without a browser. render/'s scene
+// is opened at the program's start-up size and painted, resized and
+// painted, then painted again without a reshape, as an expose paints it:
+// once by the layer (webgl_layer_scene prints what the layer hands WebGL)
+// and once by Mesa in feedback mode, which gives each vertex's window
 // coordinates and lit colour. The layer must put every corner where Mesa
 // puts it and give it the byte Mesa's colour rounds to.
 #include "render/scene.h"
@@ -21,10 +22,10 @@
 namespace
 {
 
-// Single precision in Mesa's order leaves the layer within a unit or two in
-// the last place of Mesa's window coordinates (5e-5 of a pixel at 1000
-// pixels, 2e-8 in depth): the bounds are some five times that. A colour is
-// a byte, Mesa's rounded to the nearest, so it lies within half a step of
+// Single precision in Mesa's order leaves the layer within a unit in the
+// last place of Mesa's window coordinates (under 5e-5 of a pixel at 1000
+// pixels; 1.5e-8 in depth): the bounds allow about four. A colour is a
+// byte, Mesa's rounded to the nearest, so it lies within half a step of
 // Mesa's, with a little slack for a value that falls near half a step.
 constexpr double kPixelTolerance = 2.5e-4;
 constexpr double kDepthTolerance = 1.0e-7;
@@ -82,6 +83,7 @@ std::vector<Frame> LayerFrames(const std::vector<Size> &sizes, Light light)
                        std::to_string(light.diffuse));
     for (Size size : sizes)
         argv.push_back(SizeArgument(size));
+    argv.emplace_back("paint");
     Child child = StartChild(argv, "");
     int status = -1;
     EXPECT_TRUE(WaitChild(child, 10000, &status));
@@ -122,6 +124,39 @@ std::vector<Frame> LayerFrames(const std::vector<Size> &sizes, Light light)
     return frames;
 }
 
+// One paint in feedback mode: its triangles in window coordinates.
+Frame PaintInFeedback(void)
+{
+    // Far more than the scene's twelve triangles need: a token, a count and
+    // three vertices of x, y, z and RGBA each.
+    std::vector<GLfloat> feedback(4096);
+    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D_COLOR, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    DrawScene();
+    const GLint used = glRenderMode(GL_RENDER);
+    EXPECT_GT(used, 0) << "the feedback buffer overflowed or stayed empty";
+
+    Frame frame;
+    for (GLint i = 0; i < used;) {
+        EXPECT_EQ(feedback[i], GL_POLYGON_TOKEN) << "token " << feedback[i];
+        EXPECT_EQ(feedback[i + 1], 3.0f) << "a polygon that is no triangle";
+        if (feedback[i] != GL_POLYGON_TOKEN || feedback[i + 1] != 3.0f)
+            break;
+        i += 2;
+        Triangle triangle;
+        for (WindowVertex &vertex : triangle) {
+            vertex.x = feedback[i];
+            vertex.y = feedback[i + 1];
+            vertex.z = feedback[i + 2];
+            for (int c = 0; c < 4; ++c)
+                vertex.colour[c] = double(feedback[i + 3 + c]) * 255.0;
+            i += 7;
+        }
+        frame.push_back(triangle);
+    }
+    return frame;
+}
+
 // The same paints in Mesa's feedback mode, on a context of the last size.
 std::vector<Frame> MesaFrames(const std::vector<Size> &sizes, Light light)
 {
@@ -140,34 +175,9 @@ std::vector<Frame> MesaFrames(const std::vector<Size> &sizes, Light light)
     }
     for (Size size : sizes) {
         ReshapeView(size.width, size.height);
-        // Each vertex: a token's worth of x, y, z and RGBA.
-        std::vector<GLfloat> feedback(4096);
-        glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D_COLOR, feedback.data());
-        glRenderMode(GL_FEEDBACK);
-        DrawScene();
-        const GLint used = glRenderMode(GL_RENDER);
-        EXPECT_GT(used, 0) << "the feedback buffer overflowed or stayed empty";
-
-        Frame frame;
-        for (GLint i = 0; i < used;) {
-            EXPECT_EQ(feedback[i], GL_POLYGON_TOKEN) << "token " << feedback[i];
-            EXPECT_EQ(feedback[i + 1], 3.0f) << "a polygon that is no triangle";
-            if (feedback[i] != GL_POLYGON_TOKEN || feedback[i + 1] != 3.0f)
-                break;
-            i += 2;
-            Triangle triangle;
-            for (WindowVertex &vertex : triangle) {
-                vertex.x = feedback[i];
-                vertex.y = feedback[i + 1];
-                vertex.z = feedback[i + 2];
-                for (int c = 0; c < 4; ++c)
-                    vertex.colour[c] = double(feedback[i + 3 + c]) * 255.0;
-                i += 7;
-            }
-            frame.push_back(triangle);
-        }
-        frames.push_back(frame);
+        frames.push_back(PaintInFeedback());
     }
+    frames.push_back(PaintInFeedback());
     CloseOffscreenContext();
     return frames;
 }
@@ -262,23 +272,24 @@ void ExpectSameQuad(const std::vector<WindowVertex> &mesa, const std::vector<Win
     }
 }
 
-// Both draw the paints at these sizes under that light.
+// Both paint at these sizes and once more, under that light.
 void ExpectLayerDrawsAsMesa(const std::vector<Size> &sizes, Light light)
 {
     const std::vector<Frame> mesa = MesaFrames(sizes, light);
     const std::vector<Frame> layer = LayerFrames(sizes, light);
-    ASSERT_EQ(mesa.size(), sizes.size());
-    ASSERT_EQ(layer.size(), sizes.size()) << "paints the layer presented";
+    ASSERT_EQ(mesa.size(), sizes.size() + 1);
+    ASSERT_EQ(layer.size(), mesa.size()) << "paints the layer presented";
 
     Deviation deviation;
-    for (size_t f = 0; f < sizes.size(); ++f) {
-        SCOPED_TRACE("paint at " + SizeArgument(sizes[f]));
+    for (size_t f = 0; f < mesa.size(); ++f) {
+        SCOPED_TRACE(f < sizes.size() ? "paint at " + SizeArgument(sizes[f]) : "repaint");
         ASSERT_EQ(mesa[f].size(), 12u) << "Mesa's triangles: six quads";
         ASSERT_EQ(layer[f].size(), mesa[f].size());
         for (size_t q = 0; q < 6; ++q) {
             SCOPED_TRACE("quad " + std::to_string(q));
             const Triangle &first = layer[f][2 * q], &second = layer[f][2 * q + 1];
-            EXPECT_TRUE(TileTheQuad(first, second));
+            EXPECT_TRUE(TileTheQuad(first, second))
+                << "the layer's two triangles overlap or leave part of the quad out";
             ExpectSameQuad(Corners(mesa[f][2 * q], mesa[f][2 * q + 1]), Corners(first, second),
                            &deviation);
         }

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 // The depths OpenGL 1.1 guarantees at the least.
@@ -32,8 +33,8 @@ static GLfloat *CurrentMatrix(void)
 void MultiplyMatrices(const GLfloat *left, const GLfloat *right, GLfloat *product)
 {
     GLfloat result[16];
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
+    for (std::size_t row = 0; row < 4; ++row)
+        for (std::size_t column = 0; column < 4; ++column)
             result[column * 4 + row] =
                 left[row] * right[column * 4] + left[4 + row] * right[column * 4 + 1] +
                 left[8 + row] * right[column * 4 + 2] + left[12 + row] * right[column * 4 + 3];
@@ -191,7 +192,7 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
 
     GLfloat view[16];
     std::memcpy(view, identity, sizeof identity);
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         view[i * 4] = side[i];
         view[i * 4 + 1] = up[i];
         view[i * 4 + 2] = -forward[i];

@@ -3,6 +3,8 @@
 // quad becomes two triangles, drawn at glEnd.
 #include "webgl/gl_layer.h"
 
+#include <cmath>
+
 // Vertices a batch holds before it is drawn; a whole number of quads.
 constexpr int kBatchQuads = 256;
 
@@ -80,7 +82,7 @@ void glNormal3d(GLdouble x, GLdouble y, GLdouble z)
 // The 8-bit value a colour channel is written as: the nearest.
 static unsigned char ToByte(GLfloat value)
 {
-    return static_cast<unsigned char>(value * 255.0f + 0.5f);
+    return static_cast<unsigned char>(std::lround(value * 255.0f));
 }
 
 static ClipVertex TransformAndLight(const GLfloat *position)

@@ -26,7 +26,7 @@ export default [
   // (Taking a field out of an object by a rest pattern names it unused.)
   {rules: {'no-unused-vars': ['error', {ignoreRestSiblings: true}]}},
   {
-    files: ['tests/web/**/*.mjs', 'bench/**/*.mjs'],
+    files: ['tests/web/**/*.mjs', 'bench/**/*.mjs', 'cmake/**/*.mjs'],
     languageOptions: {sourceType: 'module', globals: {...globals.node, ...globals.browser}},
   },
   {
@@ -45,10 +45,8 @@ export default [
         HEAP32: 'readonly',
         HEAPF32: 'readonly',
         HEAPU8: 'readonly',
-        Asyncify: 'readonly',
-        ExitStatus: 'readonly',
-        exit: 'readonly',
-        _main: 'readonly',
+        ccall: 'readonly',
+        _emscripten_force_exit: 'readonly',
       },
     },
   },
