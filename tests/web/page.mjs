@@ -19,10 +19,12 @@ export function WebPath(relative, root = kWebDir) {
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // Serves the files under root on a free port of 127.0.0.1, never cached, so
-// that every load is a first one. Returns {url(relative), close()}.
+// that every load is a first one, a folder by its index.html. Returns {url(relative), close()}.
 export async function Serve(root) {
   const server = createServer(async (request, response) => {
-    const path = normalize(join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    const asked = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    // A folder's address gives its index.html, as web servers do.
+    const path = normalize(join(root, asked.endsWith('/') ? `${asked}index.html` : asked));
     try {
       if (!path.startsWith(root)) throw new Error('outside');
       const body = await readFile(path);

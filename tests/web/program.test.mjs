@@ -3,6 +3,10 @@
 // devicePixelRatio, the ways it ends, a lost context, idling, and a browser
 // without WebGL.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {describe, it} from 'node:test';
 import {LaunchBrowser} from './browsers.mjs';
 import {
@@ -313,6 +317,44 @@ describe(`halvenor.html in ${kBrowser}`, () => {
     t.after(() => opened.page.close());
     const text = await opened.page.evaluate(() => document.body.innerText);
     assert.match(text, /needs JavaScript/);
+  });
+
+  it("the web ZIP: its folder served as it is opens the page; its README is its users' and names what it holds", async (t) => {
+    const zips = readdirSync(WebPath('')).filter((name) => /^halvenor-.*-web\.zip$/.test(name));
+    assert.equal(
+      zips.length,
+      1,
+      `no one web ZIP in the web build tree (cmake --build --preset web --target package): ${zips}`,
+    );
+    const folder = mkdtempSync(join(tmpdir(), 'halvenor-web-zip-'));
+    t.after(() => rmSync(folder, {recursive: true, force: true}));
+    execFileSync('unzip', ['-q', WebPath(zips[0]), '-d', folder]);
+    const files = readdirSync(folder).sort();
+    assert.deepEqual(files, [
+      'LICENSE.txt',
+      'README.txt',
+      'content-security-policy.txt',
+      'halvenor.html',
+      'index.html',
+    ]);
+    const readme = readFileSync(join(folder, 'README.txt'), 'utf8');
+    for (const file of files) assert.ok(readme.includes(file), `README.txt does not name ${file}`);
+    for (const words of [/Escape/, /close box/, /Content-Security-Policy/, /'wasm-unsafe-eval'/, /MIT License/])
+      assert.match(readme, words);
+    // Nothing of the developers' README: no build, no packages, no pictures
+    // that are not there.
+    for (const developers of [/cmake/i, /apt-get/, /scripts\//, /docs\//, /preset/])
+      assert.doesNotMatch(readme, developers);
+    assert.equal(
+      readFileSync(join(folder, 'content-security-policy.txt'), 'utf8'),
+      readFileSync(WebPath('app/halvenor.csp.txt'), 'utf8'),
+    );
+    const server = await Serve(folder);
+    t.after(() => server.close());
+    const {page, console} = await Open(t, server.url(''));
+    assert.equal((await Layout(page)).title, 'Halvenor');
+    await ExpectSnapshotPicture(page, t, 250, 250);
+    ExpectQuietConsole(console);
   });
 
   // Each way out of the one table: an Escape row on a page of its own, the
