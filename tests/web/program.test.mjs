@@ -294,6 +294,16 @@ describe(`halvenor.html in ${kBrowser}`, () => {
     ExpectQuietConsole(console);
   });
 
+  it("on a phone's viewport (320 x 480): the frame starts within it, its close box in view", async (t) => {
+    const {page, console} = await OpenServed(t, {width: 320, height: 480, touch: true});
+    const layout = await Layout(page);
+    assert.equal(layout.frame.x + layout.frame.width, layout.room[0], 'the frame does not end at the right edge');
+    assert.equal(layout.frame.y, 100);
+    assert.ok(layout.close.x + layout.close.width <= layout.room[0], 'the close box is out of view');
+    await ExpectSnapshotPicture(page, t, 250, 250);
+    ExpectQuietConsole(console);
+  });
+
   it('the grip dragged by a finger resizes by as much as the finger moved', async (t) => {
     const {page, console} = await OpenServed(t, {touch: true});
     await TouchGrip(page, -100, 150);
