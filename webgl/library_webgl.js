@@ -4,12 +4,11 @@
 // into the canvas. webgl/gl_webgl.cpp declares these functions and keeps
 // the GL state, so that a restored context gets it back.
 //
-// Mesa, under a browser, rasterises the canvas as a framebuffer object,
-// which it fills row by row from the other end than a window: a pixel centre
-// that lies exactly on an edge falls to the other side of it. So the layer
-// draws upside down (clip y and the viewport turned over) and the canvas is
-// shown turned over by its style: the drawing lands in memory as Mesa lays
-// out a window's, and the page shows it the right way up, pixel for pixel.
+// Drawn into the canvas's own buffer, the picture is rasterised as Mesa
+// rasterises a window: Firefox on Mesa gives halvenor-snapshot's picture
+// exactly. (A framebuffer object of the layer's own, as before, is filled
+// from the other end, where a pixel centre exactly on an edge falls to the
+// other side of it, and needed drawing upside down and a copy.)
 mergeInto(LibraryManager.library, {
   $webGlLayer: {gl: null},
 
@@ -40,7 +39,6 @@ mergeInto(LibraryManager.library, {
       stringToUTF8(reason || 'the browser gives the page no WebGL context', why, whySize);
       return 0;
     }
-    canvas.style.transform = 'scaleY(-1)';
     webGlLayer.gl = gl;
     webGlLayer.depth = !!depth;
     return 1;
@@ -68,7 +66,7 @@ mergeInto(LibraryManager.library, {
     stage(
       gl.VERTEX_SHADER,
       'attribute vec4 position; attribute vec4 colour; varying vec4 shade; void main() {' +
-        ' gl_Position = vec4(position.x, -position.y, position.zw); shade = colour; }',
+        ' gl_Position = position; shade = colour; }',
     );
     stage(
       gl.FRAGMENT_SHADER,
@@ -109,11 +107,9 @@ mergeInto(LibraryManager.library, {
     webGlLayer.gl.clearColor(red, green, blue, alpha);
   },
 
-  // The drawing is upside down: so is the viewport, from the buffer's top.
   SetWebGlViewport__deps: ['$webGlLayer'],
   SetWebGlViewport: function (x, y, width, height) {
-    var gl = webGlLayer.gl;
-    gl.viewport(x, gl.drawingBufferHeight - y - height, width, height);
+    webGlLayer.gl.viewport(x, y, width, height);
   },
 
   SetWebGlDepthTest__deps: ['$webGlLayer'],
