@@ -64,8 +64,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // Places the frame's corner near (x, y) in the page, where the canvas
-  // falls on whole device pixels, and within the viewport as far as the
-  // frame fits in it, as a desktop keeps a window's title bar on screen.
+  // falls on whole device pixels, and within the page's first viewport as
+  // far as the frame fits in it, as a desktop keeps a window's title bar on
+  // screen.
   $PlaceFrame__deps: ['$webPage', '$OnDevicePixel'],
   $PlaceFrame: function (x, y) {
     const frame = webPage.frame;
@@ -82,7 +83,7 @@ mergeInto(LibraryManager.library, {
     frame.style.top = `${OnDevicePixel(top + offsetY) - offsetY}px`;
   },
 
-  // Where the frame's corner was asked to be, in the page.
+  // Where the frame's corner is, in the page.
   $FramePlace__deps: ['$webPage'],
   $FramePlace: function () {
     const box = webPage.frame.getBoundingClientRect();
