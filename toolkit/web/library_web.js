@@ -117,7 +117,12 @@ mergeInto(LibraryManager.library, {
   // CSS pixels, its buffer that times devicePixelRatio. Dragging the title
   // bar moves it; dragging the right edge, the bottom edge or the corner
   // grip resizes the canvas, by mouse, pen or finger, never below 1 x 1 nor
-  // past the viewport's edge or what the GL can draw.
+  // past the viewport's edge or what the GL can draw. (The page's style
+  // gives the title bar no width of its own, so that the frame is as wide
+  // as the picture however narrow, its text cut off instead; draws the grip
+  // as ridges in a strip under the picture; and gives the close box and the
+  // grip 44 px for a finger, the grip's reaching out of the frame and lying
+  // over the close box's where a small frame brings them together.)
   MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels', '$PlaceFrame', '$FramePlace'],
   MakeWebFrame: function (titleText, x, y, width, height) {
     const title = UTF8ToString(titleText);
@@ -130,8 +135,8 @@ mergeInto(LibraryManager.library, {
     };
     const about = make('p', 'halvenor-about');
     about.textContent =
-      `${title} runs in the window below, drawn with WebGL. Drag its title bar to move it, ` +
-      'its edges or its corner to resize it; Escape or its close box ends it.';
+      `${title} runs in the window below, drawn with WebGL. Drag its title bar to move it, its edges ` +
+      'or corner to resize it; Escape or its close box ends it.';
     const frame = make('div', 'halvenor-window');
     frame.setAttribute('role', 'region');
     frame.setAttribute('aria-labelledby', 'halvenor-title');
@@ -147,7 +152,7 @@ mergeInto(LibraryManager.library, {
     const canvas = make('canvas', 'halvenor-canvas');
     canvas.setAttribute('role', 'img');
     canvas.setAttribute('aria-label', `${title}'s picture`);
-    canvas.textContent = `${title}'s picture, which this browser cannot show: it needs WebGL.`;
+    canvas.textContent = `${title}'s picture needs WebGL.`;
     const ratio = PixelRatio();
     canvas.width = HeldPixels(Math.max(1, Math.round(width * ratio)), Infinity);
     canvas.height = HeldPixels(Math.max(1, Math.round(height * ratio)), Infinity);
