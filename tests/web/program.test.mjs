@@ -393,6 +393,8 @@ describe(`halvenor.html in ${kBrowser}`, () => {
       assert.equal((await Counts(page)).draws, before.draws);
       await page.click('#halvenor-close');
       await ExpectEnded(page, 0);
+      // The line that told how to use the window goes with it.
+      assert.equal(await page.evaluate(() => document.getElementById('halvenor-about')), null);
       // The line is in a live region that was there before it.
       assert.ok(
         await page.evaluate(() => !!document.getElementById('halvenor-ended').closest('[role=status],[aria-live]')),

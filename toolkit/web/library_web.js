@@ -13,6 +13,8 @@ mergeInto(LibraryManager.library, {
     frame: null,
     canvas: null,
     close: null,
+    // The line above the frame that says what it is and how it ends.
+    about: null,
     // The largest buffer, in pixels, that the GL can draw.
     limit: [1e9, 1e9],
     // The bit of each record, as the C++ side names them (WatchPage).
@@ -167,7 +169,7 @@ mergeInto(LibraryManager.library, {
     document.body.prepend(about);
     document.body.appendChild(frame);
 
-    Object.assign(webPage, {title, frame, canvas, close, limit: [1e9, 1e9]});
+    Object.assign(webPage, {title, frame, canvas, close, about, limit: [1e9, 1e9]});
     Module['canvas'] = canvas;
     PlaceFrame(x, y);
 
@@ -226,10 +228,12 @@ mergeInto(LibraryManager.library, {
   },
 
   RemoveWebFrame__deps: ['$webPage'],
+  // Takes the frame off the page, and the line that tells how to use it.
   RemoveWebFrame: function () {
     if (!webPage.frame) return;
     webPage.frame.remove();
-    Object.assign(webPage, {frame: null, canvas: null, close: null});
+    webPage.about.remove();
+    Object.assign(webPage, {frame: null, canvas: null, close: null, about: null});
     Module['canvas'] = null;
   },
 
