@@ -11,7 +11,11 @@ find_program(HALVENOR_NODE NAMES node nodejs REQUIRED)
 # there by scripts/deps.sh web (npm ci): emcc runs it on each page's
 # JavaScript, told where it is by EM_CLOSURE_COMPILER.
 find_program(HALVENOR_CLOSURE_COMPILER google-closure-compiler
-             PATHS ${PROJECT_SOURCE_DIR}/cmake/closure/node_modules/.bin NO_DEFAULT_PATH REQUIRED)
+             PATHS ${PROJECT_SOURCE_DIR}/cmake/closure/node_modules/.bin NO_DEFAULT_PATH)
+if(NOT HALVENOR_CLOSURE_COMPILER)
+    message(FATAL_ERROR "The web build needs the closure compiler in cmake/closure/node_modules "
+                        "(npm ci there): run scripts/deps.sh web.")
+endif()
 
 # The loop waits inside main (Asyncify), and main's return ends the program
 # (EXIT_RUNTIME). Only the functions on the stack while it waits can unwind

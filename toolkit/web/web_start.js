@@ -2,10 +2,11 @@
 // Module hooks alone.
 //
 // The WebAssembly rides in the page in hexadecimal in an inert script
-// element (#halvenor-wasm), decoded and compiled at once, so that nothing is fetched
-// or waited for. A page whose WebAssembly cannot be compiled (a
+// element (#halvenor-wasm), decoded and compiled at once, so that nothing is
+// fetched or waited for. A page whose WebAssembly cannot be compiled (a
 // Content-Security-Policy without 'wasm-unsafe-eval') says why in the
-// "Error" dialog, as the program's own failures do, and ends with status 1.
+// "Error" dialog, as the program's own failures do (the same elements as
+// library_web.js's), and ends with status 1.
 //
 // The toolkit's loop waits for the page's events inside main (Asyncify), so
 // main is started here as an asynchronous call, and the program is ended
@@ -60,7 +61,7 @@ function DecodeHex(text) {
 Module['instantiateWasm'] = function (imports, receiveInstance) {
   var text = document.getElementById('halvenor-wasm').textContent;
   // The browser's own decoder where it has one: a loop in a script that has
-  // only just been parsed runs interpreted, 3 ms in Chromium.
+  // only just been parsed runs interpreted, about 2.5 ms in Chromium.
   var bytes = Uint8Array['fromHex'] ? Uint8Array['fromHex'](text) : DecodeHex(text);
   var instance;
   try {
