@@ -62,12 +62,14 @@ describe(`halvenor.html in ${kBrowser} under a Content-Security-Policy`, () => {
           heading: dialog.querySelector('h2')?.textContent,
           text: dialog.querySelector('p')?.textContent,
           ok: !!dialog.querySelector('button#halvenor-error-ok'),
+          name: document.getElementById(dialog.getAttribute('aria-labelledby'))?.textContent,
         }
       );
     });
     assert.ok(box, 'no dialog#halvenor-error');
     t.diagnostic(box.text);
     assert.deepEqual([box.modal, box.heading, box.ok], [true, 'Error', true]);
+    assert.equal(box.name, 'Error', 'the dialog is not named by its heading');
     assert.match(box.text, /^Halvenor: cannot start: .+ \(.+\)\.\n.*'wasm-unsafe-eval'/);
     // One line of the page's own on the console, with the same words; the
     // browser adds its own report of the refusal.

@@ -406,8 +406,9 @@ mergeInto(LibraryManager.library, {
   // The "Error" box: a modal <dialog> in the page with the message and an
   // OK button, named by its heading and described by the message. The page
   // cannot be held up while it waits, so the program goes on to end; the box
-  // stays until OK closes it.
-  ShowErrorDialog: function (text) {
+  // stays until OK closes it. (web_start.js shows it too, for a page whose
+  // WebAssembly cannot start.)
+  $ShowErrorText: function (text) {
     const dialog = document.createElement('dialog');
     dialog.id = 'halvenor-error';
     dialog.setAttribute('aria-labelledby', 'halvenor-error-heading');
@@ -417,7 +418,7 @@ mergeInto(LibraryManager.library, {
     heading.textContent = 'Error';
     const message = document.createElement('p');
     message.id = 'halvenor-error-message';
-    message.textContent = UTF8ToString(text);
+    message.textContent = text;
     const form = document.createElement('form');
     form.method = 'dialog';
     const ok = document.createElement('button');
@@ -428,5 +429,10 @@ mergeInto(LibraryManager.library, {
     document.body.appendChild(dialog);
     dialog.showModal();
     ok.focus();
+  },
+
+  ShowErrorDialog__deps: ['$ShowErrorText'],
+  ShowErrorDialog: function (text) {
+    ShowErrorText(UTF8ToString(text));
   },
 });

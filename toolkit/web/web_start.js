@@ -5,8 +5,8 @@
 // element (#halvenor-wasm), decoded and compiled at once, so that nothing is
 // fetched or waited for. A page whose WebAssembly cannot be compiled (a
 // Content-Security-Policy without 'wasm-unsafe-eval') says why in the
-// "Error" dialog, as the program's own failures do (the same elements as
-// library_web.js's), and ends with status 1.
+// "Error" dialog, as the program's own failures do (library_web.js's
+// ShowErrorText), and ends with status 1.
 //
 // The toolkit's loop waits for the page's events inside main (Asyncify), so
 // main is started here as an asynchronous call, and the program is ended
@@ -27,24 +27,11 @@ function ShowStartFailure(error) {
     "If the site sends a Content-Security-Policy, allow 'wasm-unsafe-eval' in its script-src, " +
     'or open the page from disk.';
   console.error(what + ' (' + why + '). ' + advice);
-  var make = function (tag, text) {
-    var element = document.createElement(tag);
-    if (text) element.textContent = text;
-    return element;
-  };
-  var dialog = make('dialog');
-  dialog.id = 'halvenor-error';
-  var form = make('form');
-  form.method = 'dialog';
-  var ok = make('button', 'OK');
-  ok.id = 'halvenor-error-ok';
-  form.appendChild(ok);
-  dialog.append(make('h2', 'Error'), make('p', what + ' (' + why + ').\n' + advice), form);
-  var ended = make('p', 'Halvenor has ended (status 1).');
+  ShowErrorText(what + ' (' + why + ').\n' + advice);
+  var ended = document.createElement('p');
   ended.id = 'halvenor-ended';
-  document.body.append(dialog, ended);
-  dialog.showModal();
-  ok.focus();
+  ended.textContent = 'Halvenor has ended (status 1).';
+  document.body.appendChild(ended);
 }
 
 function DecodeHex(text) {
