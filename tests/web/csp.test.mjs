@@ -63,6 +63,7 @@ describe(`halvenor.html in ${kBrowser} under a Content-Security-Policy`, () => {
           text: dialog.querySelector('p')?.textContent,
           ok: !!dialog.querySelector('button#halvenor-error-ok'),
           name: document.getElementById(dialog.getAttribute('aria-labelledby'))?.textContent,
+          said: !!document.getElementById('halvenor-ended')?.closest('[role=status]'),
         }
       );
     });
@@ -70,6 +71,7 @@ describe(`halvenor.html in ${kBrowser} under a Content-Security-Policy`, () => {
     t.diagnostic(box.text);
     assert.deepEqual([box.modal, box.heading, box.ok], [true, 'Error', true]);
     assert.equal(box.name, 'Error', 'the dialog is not named by its heading');
+    assert.ok(box.said, 'the ended line is in no live region');
     assert.match(box.text, /^Halvenor: cannot start: .+ \(.+\)\.\n.*'wasm-unsafe-eval'/);
     // One line of the page's own on the console, with the same words; the
     // browser adds its own report of the refusal.

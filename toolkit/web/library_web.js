@@ -92,27 +92,42 @@ mergeInto(LibraryManager.library, {
     return [box.left + window.scrollX, box.top + window.scrollY];
   },
 
-  // The page says when the program ends, and with which status, as a
-  // terminal would; emscripten calls Module.onExit with main's status. The
-  // line goes into a live region, so that a screen reader says it too, with
-  // a way to start the program again.
+  // The live region where the page says that the program has ended, made
+  // once, so that it is there before what it says.
+  $StatusRegion: function () {
+    let news = document.getElementById('halvenor-status');
+    if (!news) {
+      news = document.createElement('div');
+      news.id = 'halvenor-status';
+      news.setAttribute('role', 'status');
+      document.body.appendChild(news);
+    }
+    return news;
+  },
+
+  // Says that the program has ended, and with which status, as a terminal
+  // would, with a way to start it again; a screen reader says it too.
+  // (web_start.js says it for a page whose WebAssembly cannot start.)
+  $ShowEnded__deps: ['$StatusRegion'],
+  $ShowEnded: function (title, status) {
+    const ended = document.createElement('p');
+    ended.id = 'halvenor-ended';
+    ended.textContent = `${title} has ended (status ${status}).`;
+    const again = document.createElement('button');
+    again.id = 'halvenor-again';
+    again.type = 'button';
+    again.textContent = 'Start again';
+    again.addEventListener('click', () => window.location.reload());
+    StatusRegion().append(ended, again);
+  },
+
+  // When the program ends, the page says so: emscripten calls Module.onExit
+  // with main's status.
+  AnnounceEnd__deps: ['$StatusRegion', '$ShowEnded'],
   AnnounceEnd: function (titleText) {
     const title = UTF8ToString(titleText);
-    const news = document.createElement('div');
-    news.id = 'halvenor-status';
-    news.setAttribute('role', 'status');
-    document.body.appendChild(news);
-    Module['onExit'] = (status) => {
-      const ended = document.createElement('p');
-      ended.id = 'halvenor-ended';
-      ended.textContent = `${title} has ended (status ${status}).`;
-      const again = document.createElement('button');
-      again.id = 'halvenor-again';
-      again.type = 'button';
-      again.textContent = 'Start again';
-      again.addEventListener('click', () => window.location.reload());
-      news.append(ended, again);
-    };
+    StatusRegion();
+    Module['onExit'] = (status) => ShowEnded(title, status);
   },
 
   // The frame: its corner at (x, y) in the page, the canvas width x height

@@ -5,8 +5,8 @@
 // element (#halvenor-wasm), decoded and compiled at once, so that nothing is
 // fetched or waited for. A page whose WebAssembly cannot be compiled (a
 // Content-Security-Policy without 'wasm-unsafe-eval') says why in the
-// "Error" dialog, as the program's own failures do (library_web.js's
-// ShowErrorText), and ends with status 1.
+// "Error" dialog and ends with status 1, as the program's own failures do
+// (library_web.js's ShowErrorText and ShowEnded).
 //
 // The toolkit's loop waits for the page's events inside main (Asyncify), so
 // main is started here as an asynchronous call, and the program is ended
@@ -28,10 +28,7 @@ function ShowStartFailure(error) {
     'or open the page from disk.';
   console.error(what + ' (' + why + '). ' + advice);
   ShowErrorText(what + ' (' + why + ').\n' + advice);
-  var ended = document.createElement('p');
-  ended.id = 'halvenor-ended';
-  ended.textContent = 'Halvenor has ended (status 1).';
-  document.body.appendChild(ended);
+  ShowEnded('Halvenor', 1);
 }
 
 function DecodeHex(text) {
