@@ -3,7 +3,7 @@
 //
 // The window is a frame in the page (div#halvenor-window) with a title bar,
 // a close box, the canvas that is its client area and grips on its right
-// and bottom edges; the page's side lives in Module.page.
+// and bottom edges; the page's side is toolkit/web/library_web.js (page.h).
 #pragma once
 
 #include "toolkit/backend/backend.h"
