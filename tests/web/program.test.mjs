@@ -296,7 +296,12 @@ describe(`halvenor.html in ${kBrowser}`, () => {
 
   it("on a phone's viewport (320 x 480): the frame starts within it, its close box in view", async (t) => {
     const {page, console} = await OpenServed(t, {width: 320, height: 480, touch: true});
-    const layout = await Layout(page);
+    // (Placed once the page is laid out, after the first frame.)
+    const layout = await WaitUntil(async () => {
+      const now = await Layout(page);
+      return now.frame.x !== 100 && now;
+    });
+    assert.ok(layout, 'the frame stayed at (100, 100)');
     assert.equal(layout.frame.x + layout.frame.width, layout.room[0], 'the frame does not end at the right edge');
     assert.equal(layout.frame.y, 100);
     assert.ok(layout.close.x + layout.close.width <= layout.room[0], 'the close box is out of view');
