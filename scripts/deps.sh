@@ -2,20 +2,21 @@
 # Installs the Debian packages of the groups named (scripts/packages-GROUP.txt:
 # `run` builds and runs the program, `test` adds what the tests, benchmarks,
 # packages and Windows builds need, with the web tests' Node packages, `web`
-# builds and serves the web pages, with the closure compiler's)
-# that are not installed yet; with no group named, all three. Uses sudo when
+# builds and serves the web pages, with the closure compiler's, `arm`
+# cross-builds for arm64 and armhf and runs the results under emulation)
+# that are not installed yet; with no group named, all four. Uses sudo when
 # not run as root; does nothing when all are there, so it is cheap to call
 # before every build.
-#   deps.sh [run] [test] [web]
+#   deps.sh [run] [test] [web] [arm]
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -gt 0 ] || set -- run test web
+[ $# -gt 0 ] || set -- run test web arm
 wanted=""
 for group in "$@"; do
     list=$here/packages-$group.txt
     if [ ! -f "$list" ]; then
-        echo "deps.sh: no package group \"$group\" (there are run, test and web)" >&2
+        echo "deps.sh: no package group \"$group\" (there are run, test, web and arm)" >&2
         exit 2
     fi
     wanted="$wanted $(sed -e 's/#.*//' "$list" | tr -s ' \t' '\n' | grep -v '^$')"
@@ -42,22 +43,36 @@ install_debian_packages() {
         return 1
     fi
 
-    # Packages named NAME:i386 (wine32 and its 32-bit libraries) come from
-    # Debian's i386 architecture, which a bare amd64 system lacks.
-    case "$missing" in
-        *:i386*)
-            if [ "$(dpkg --print-architecture)" != i386 ] &&
-                ! dpkg --print-foreign-architectures | grep -qx i386; then
-                echo "deps.sh: adding Debian's i386 architecture for wine32"
-                $sudo dpkg --add-architecture i386
-            fi
-            ;;
-    esac
+    # Packages named NAME:ARCH come from another of Debian's architectures
+    # (i386 for wine32 and its 32-bit libraries; arm64 and armhf for the Arm
+    # builds), which a bare amd64 system lacks.
+    native=$(dpkg --print-architecture)
+    twins=""
+    for package in $missing; do
+        case "$package" in
+            *:*) ;;
+            *) continue ;;
+        esac
+        arch=${package#*:}
+        if [ "$arch" != "$native" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+            echo "deps.sh: adding Debian's $arch architecture"
+            $sudo dpkg --add-architecture "$arch"
+        fi
+        # A library installed for both architectures must be at the same
+        # version in both: naming the machine's own copy too lets apt bring
+        # it up to the other's (a security update) rather than refuse.
+        name=${package%%:*}
+        case "$twins $(dpkg-query -W -f='${Status}' "$name:$native" 2>/dev/null || true)" in
+            *" $name:$native "*) ;;
+            *" installed") twins="$twins $name:$native" ;;
+        esac
+    done
 
     echo "deps.sh: installing$missing"
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
     # shellcheck disable=SC2086
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout=900 $missing $twins
 }
 install_debian_packages
 

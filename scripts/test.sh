@@ -1,15 +1,16 @@
 #!/bin/sh
 # Installs what is missing, checks the formatting and lints the JavaScript,
-# cross-builds the Windows programs and their packages and builds the web
-# pages and their ZIP, then
+# cross-builds the Windows programs and their packages, the Arm programs
+# (arm64 and armhf) and builds the web pages and their ZIP, then
 # builds and runs every test: once in the release build (after clang-tidy on
 # the program's code; it runs the Windows programs under Wine and the web
 # pages in the browsers too) and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. The release build's tests also run the Arm
+# programs under qemu (label arm) and lint their .debs.
 set -eu
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh run test web
+scripts/deps.sh run test web arm
 
 echo "== formatting"
 sources=$(find app render toolkit webgl snapshot tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null || true)
@@ -34,6 +35,12 @@ for preset in windows-i686 windows-x86_64; do
     cmake --build --preset "$preset" --target package
 done
 
+for preset in linux-arm64 linux-armhf; do
+    echo "== $preset build"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+done
+
 echo "== web build"
 cmake --preset web
 cmake --build --preset web -j "$jobs"
@@ -45,12 +52,12 @@ for preset in release sanitize; do
     cmake --build --preset "$preset" -j "$jobs"
     if [ "$preset" = release ]; then
         # The program's own code (what ships), from the release build's
-        # compile commands: the Linux files. The generated protocol code and
-        # the tests' and benchmarks' helpers are not held to it.
+        # compile commands: the Linux files (run-clang-tidy comes with
+        # Debian's clang-tidy). The generated protocol code and the tests'
+        # and benchmarks' helpers are not held to it.
         echo "== clang-tidy"
-        sed -n 's/^ *"file": "\(.*\)",*$/\1/p' build/release/compile_commands.json |
-            grep -E "^$PWD/(app|render|toolkit|webgl|snapshot)/" | sort -u |
-            xargs -P "$jobs" -n 4 clang-tidy -p build/release --quiet
+        run-clang-tidy -p build/release -quiet -j "$jobs" \
+            "^$PWD/(app|render|toolkit|snapshot|webgl)/"
     fi
     ctest --preset "$preset" -j "$jobs"
 done

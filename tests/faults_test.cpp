@@ -5,6 +5,7 @@
 #include "tests/support/hostile_client.h"
 #include "tests/support/private_display.h"
 #include "tests/support/program_run.h"
+#include "tests/support/resource_limits.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
@@ -18,8 +19,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <random>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -86,6 +87,57 @@ TEST(NoDisplay, FailsWithinASecondWithOneLineThatNamesTheProblemAndTheFix)
     }
 }
 
+// A display that takes connections and never answers, as a hung server
+// does: a socket that listens, and nobody reads.
+class SilentDisplay
+{
+  public:
+    SilentDisplay()
+    {
+        mkdir("/tmp/.X11-unix", 01777);
+        for (int number = 800; number < 900 && path.empty(); ++number) {
+            std::string candidate = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (access(candidate.c_str(), F_OK) == 0)
+                continue;
+            int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", candidate.c_str());
+            if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                listen(fd, 8) == 0) {
+                path = candidate;
+                name = ":" + std::to_string(number);
+                listening = fd;
+            } else {
+                close(fd);
+            }
+        }
+    }
+    ~SilentDisplay()
+    {
+        if (listening >= 0)
+            close(listening);
+        if (!path.empty())
+            unlink(path.c_str());
+    }
+    std::string path, name;
+    int listening = -1;
+};
+
+// Before, the program waited in XOpenDisplay for ever, saying nothing.
+TEST(NoDisplay, OneThatNeverAnswersGetsOneLineAndStatusOneWithinSeconds)
+{
+    SilentDisplay silent;
+    ASSERT_FALSE(silent.name.empty());
+    Child program = StartChild({ProgramUnderTest()}, silent.name);
+    EXPECT_EQ(ExitCode(program, 15000), 1) << "-1: still waiting";
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    EXPECT_EQ(program.errText.rfind("Halvenor: the display " + silent.name + " does not answer", 0),
+              0u)
+        << program.errText;
+    StopChild(program);
+}
+
 // Conditions on a display of the test's own.
 class PrivateDisplayTest : public ::testing::Test
 {
@@ -116,12 +168,18 @@ class PrivateDisplayTest : public ::testing::Test
     Child program;
 };
 
+// (On a screen 640 pixels wide, the narrowest the box is made for: its text
+// is wrapped to fit. Unwrapped, this one made it 955 pixels wide.)
 TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
 {
-    Start({"-extension", "GLX"});
+    Start({"-extension", "GLX", "-screen", "0", "640x480x24"});
     program = StartChild({ProgramUnderTest()}, server.name);
     Window box = WaitForWindow(display, "Error", kTimeoutMs);
     ASSERT_NE(box, 0u) << program.errText;
+    Geometry boxGeometry = ClientGeometry(display, box);
+    EXPECT_LE(boxGeometry.width, 640);
+    EXPECT_GE(boxGeometry.x, 0);
+    EXPECT_LE(boxGeometry.x + boxGeometry.width, 640);
     SettleChild(program, 200, kTimeoutMs);
     // In the program's name: the window's teardown must not take the title
     // with it (on Wayland it did).
@@ -135,6 +193,51 @@ TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
     PressKey(display, box, XK_Return, false, false);
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
     EXPECT_EQ(WaitForWindow(display, "Halvenor", 100), 0u);
+}
+
+// The processes a process has started, that are still running.
+std::vector<pid_t> RunningChildren(pid_t parent)
+{
+    std::vector<pid_t> running;
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                           "/children");
+    for (pid_t child; children >> child;)
+        running.push_back(child);
+    return running;
+}
+
+// Whether the process has ended (gone, or a zombie nobody has reaped yet).
+bool ProcessEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+// The failure has been told: a close signal while the box waits ends the
+// program with the failure's status, and the box with it. Before, the
+// signal ended the program (143, 130) and the box's process stayed on,
+// its box on the screen.
+TEST_F(PrivateDisplayTest, ACloseSignalWhileTheErrorBoxShowsEndsItAndTheBoxWithStatusOne)
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    Start({"-extension", "GLX"});
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        program = StartChild({ProgramUnderTest()}, server.name);
+        ASSERT_NE(WaitForWindow(display, "Error", kTimeoutMs), 0u) << program.errText;
+        std::vector<pid_t> boxProcesses = RunningChildren(program.pid);
+        kill(program.pid, signal);
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), 1) << "-2: ended by the signal";
+        EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+        EXPECT_TRUE(WaitUntil([&] { return WaitForWindow(display, "Error", 0) == 0u; }, kTimeoutMs))
+            << "the box stayed";
+        for (pid_t box : boxProcesses)
+            EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(box); }, kTimeoutMs))
+                << "the box's process " << box << " stayed";
+        StopChild(program);
+    }
 }
 
 TEST_F(PrivateDisplayTest, ServerDeathEndsTheProgramAtOnceWithAFailureStatus)
@@ -487,6 +590,82 @@ TEST_F(SharedDisplayTest, ABurstOfCloseSignalsEndsWithStatusZeroEveryTime)
     }
 }
 
+// LD_PRELOAD for a program under test with this fixture, added to what is
+// preloaded already (the sanitizers' helper, if any).
+std::string PreloadSetting(const char *fixture)
+{
+    const char *preloaded = std::getenv("LD_PRELOAD");
+    return std::string("LD_PRELOAD=") + fixture +
+           (preloaded && *preloaded ? std::string(":") + preloaded : "");
+}
+
+// What a moment of start-up that a fault once met by chance must bring,
+// made certain by the preloaded fixture (fixtures/preload/start_up_moments.cpp):
+// a close signal as the window maps closes it (status 0, nothing said); the
+// window destroyed as it maps, or the connection lost during the set-up,
+// is one line and status 1. Before, the signals ended the program by
+// themselves (143, 130), the destroyed window drew up to five "display
+// refused" lines first, and the driver's crash on the lost connection was
+// blamed on the driver (SIGSEGV).
+TEST_F(SharedDisplayTest, EachStartUpMomentEndsTheRightWay)
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    const struct {
+        const char *name;
+        const char *moment, *event;
+        int status;
+        std::string line; // how the one line begins; empty: no line
+    } cases[] = {
+        {"SIGTERM as the window maps", "XMapWindow", "SIGTERM", 0, ""},
+        {"SIGINT as the window maps", "XMapWindow", "SIGINT", 0, ""},
+        {"the window destroyed as it maps", "XMapWindow", "destroy", 1,
+         "Halvenor: the window was destroyed by another program."},
+        {"the connection cut as the window maps", "XMapWindow", "cut", 1,
+         "Halvenor: lost the connection to the display " + TestDisplayName()},
+        {"the connection cut in the single-buffering check", "glXQueryExtensionsString", "cut", 1,
+         "Halvenor: lost the connection to the display " + TestDisplayName()},
+        {"the driver crashing on the connection cut under it", "glXQueryExtensionsString",
+         "cut-crash", 1, "Halvenor: lost the connection to the display " + TestDisplayName()},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        child = StartChild({ProgramUnderTest()}, TestDisplayName(),
+                           {PreloadSetting(START_UP_MOMENTS),
+                            std::string("HALVENOR_MOMENT=") + row.moment,
+                            std::string("HALVENOR_EVENT=") + row.event});
+        EXPECT_EQ(ExitCode(child, kTimeoutMs), row.status)
+            << "-2: ended by a signal; " << child.errText;
+        if (row.line.empty()) {
+            EXPECT_EQ(child.errText, "");
+        } else {
+            EXPECT_EQ(LineCount(child.errText), 1) << child.errText;
+            EXPECT_EQ(child.errText.rfind(row.line, 0), 0u) << child.errText;
+        }
+        EXPECT_EQ(WaitForWindow(display, "Error", 0), 0u) << "a box for it";
+        StopChild(child);
+    }
+}
+
+// The driver never finishes the first frame (as under `ulimit -v` of 250 MB
+// on many cores, where llvmpipe waits for threads that never started): the
+// loop cannot answer a close signal, so the second one while the first is
+// unanswered ends the process from its handler, saying why.
+TEST_F(SharedDisplayTest, ASecondCloseSignalEndsAProgramWhoseFirstFrameNeverFinishes)
+{
+    std::signal(SIGTERM, SIG_DFL);
+    Start(ProgramUnderTest(), "Halvenor",
+          {PreloadSetting(START_UP_MOMENTS), "HALVENOR_MOMENT=glFinish", "HALVENOR_EVENT=hang"});
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(child, 300), -1) << "the first signal ended it (-2: by itself)";
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 1) << "-1: still hanging; -2: ended by the signal";
+    EXPECT_EQ(LineCount(child.errText), 1) << child.errText;
+    EXPECT_EQ(child.errText.rfind("Halvenor: the OpenGL driver never finished the first frame", 0),
+              0u)
+        << child.errText;
+}
+
 // Anyone may send the window a client message; only WM_DELETE_WINDOW in
 // WM_PROTOCOLS, as 32-bit items and about the window itself, closes it.
 TEST_F(SharedDisplayTest, DeleteMessagesNotAsTheProtocolDefinesThemAreIgnored)
@@ -516,39 +695,52 @@ TEST_F(SharedDisplayTest, DeleteMessagesNotAsTheProtocolDefinesThemAreIgnored)
     EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
 }
 
+// Another client's made-up structure events are not the server's: a
+// synthetic ConfigureNotify carries a position at most (ICCCM 4.1.5), never
+// a size, and a synthetic DestroyNotify or UnmapNotify says nothing of the
+// window. Before, a made-up size turned the window black until a real
+// resize, and a made-up DestroyNotify ended the program with status 1.
+TEST_F(SharedDisplayTest, SyntheticStructureEventsChangeNothing)
+{
+    const struct {
+        const char *name;
+        SyntheticEvent kind;
+        int width, height;
+    } cases[] = {
+        {"a ConfigureNotify of 1000 x 1000", kSyntheticConfigure, 1000, 1000},
+        {"a ConfigureNotify of 0 x 0", kSyntheticConfigure, 0, 0},
+        {"a DestroyNotify", kSyntheticDestroy, 0, 0},
+        {"an UnmapNotify", kSyntheticUnmap, 0, 0},
+    };
+    Start(ProgramUnderTest(), "Halvenor");
+    Image rendered = SnapshotFrame(250, 250);
+    ASSERT_EQ(WaitForPicture(display, window, rendered, kTimeoutMs), 0);
+    Display *other = OpenTestDisplay();
+    ASSERT_NE(other, nullptr);
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        SendSyntheticEvent(other, window, row.kind, row.width, row.height);
+        ASSERT_EQ(ExitCode(child, 300), -1) << child.errText;
+        // (A moment for a wrong frame to be drawn, then the picture must be
+        // the one at the window's real size.)
+        Pause(200);
+        EXPECT_EQ(WaitForPicture(display, window, rendered, kTimeoutMs), 0)
+            << "pixels of 62500 wrong (-1: not 250 x 250)";
+    }
+    CloseTestDisplay(other);
+    EXPECT_EQ(child.errText, "");
+    PressKey(display, window, XK_Escape, false, false);
+    EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
+}
+
 // Run short of file descriptors or address space, the program fails, or
 // the driver crashes under it; either way its one line names the limit.
 TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
 {
-    constexpr unsigned long long kMB = 1 << 20;
-    // llvmpipe reserves a stack for each of its threads, one thread per core
-    // unless told, so where each way of failing begins would move with the
-    // machine's cores. With two threads (Mesa 22.3) the program fails with
-    // status 1 up to 210 MB, crashes from 215 to 245 MB and, from 250 MB,
-    // mostly opens the window or deadlocks in the first frame.
-    const std::string fixedThreads = "LP_NUM_THREADS=2";
-    const struct {
-        const char *name;
-        ChildLimit limit;
-        const char *namesIt;
-        bool crashes;
-    } cases[] = {
-        {"4 descriptors: the driver cannot load, no visual",
-         {RLIMIT_NOFILE, 4},
-         "ulimit -n",
-         false},
-        {"140 MB: the driver cannot load, no context", {RLIMIT_AS, 140 * kMB}, "ulimit -v", false},
-        {"230 MB: the driver crashes setting up", {RLIMIT_AS, 230 * kMB}, "ulimit -v", true},
-    };
-    for (const auto &row : cases) {
+    for (const ResourceLimitCase &row : ResourceLimitCases()) {
         SCOPED_TRACE(row.name);
-#ifdef HALVENOR_SANITIZE
-        // AddressSanitizer reserves terabytes of address space as it starts.
-        if (row.limit.resource == RLIMIT_AS)
-            continue;
-#endif
-        child =
-            StartLimitedChild({ProgramUnderTest()}, TestDisplayName(), row.limit, {fixedThreads});
+        child = StartLimitedChild({ProgramUnderTest()}, TestDisplayName(), row.limit,
+                                  {kFixedDriverThreads});
         // A failure that a display can show waits in its "Error" box.
         int status = 0;
         bool ended = false;
@@ -565,18 +757,7 @@ TEST_F(SharedDisplayTest, UnderResourceLimitsTheFailureLineNamesTheLimit)
             PressKey(display, box, XK_Return, false, false);
             ASSERT_TRUE(WaitChild(child, kTimeoutMs, &status)) << child.errText;
         }
-        if (row.crashes)
-            EXPECT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        else
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
-        // The driver and LLVM may say something of their own first.
-        Lines ours;
-        for (size_t start = 0, end; (end = child.errText.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            if (child.errText.compare(start, 10, "Halvenor: ") == 0)
-                ours.push_back(child.errText.substr(start, end - start));
-        ASSERT_EQ(ours.size(), 1u) << child.errText;
-        EXPECT_NE(ours[0].find(row.namesIt), std::string::npos) << ours[0];
+        ExpectEndedNamingTheLimit(row, status, child.errText);
         StopChild(child);
     }
 }

@@ -2,12 +2,13 @@
 # Builds the .deb and has lintian check it, installs it, checks what it put
 # where and that its man pages render cleanly, runs the installed program on
 # the test display, and removes the package again.
-#   package_test.sh BUILD_DIR PROGRAM_TESTS
+#   package_test.sh BUILD_DIR PROGRAM_TESTS PROGRAM_SESSIONS_TESTS
 # Needs root (as CI runs); skipped otherwise, and skipped where halvenor is
 # already installed so that a developer's own install is left alone.
 set -eu
 build=$1
 program_tests=$2
+program_sessions_tests=$3
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: installing a package needs root"
@@ -62,7 +63,8 @@ installed="/usr/bin/halvenor
 /usr/bin/halvenor-snapshot
 /usr/lib/halvenor/libhalvenor-sdl.so
 /usr/lib/halvenor/libhalvenor-wayland.so
-/usr/share/applications/halvenor.desktop
+/usr/share/applications/org.example.halvenor.desktop
+/usr/share/metainfo/org.example.halvenor.metainfo.xml
 /usr/share/icons/hicolor/256x256/apps/halvenor.png
 /usr/share/man/man1/halvenor.1.gz
 /usr/share/man/man1/halvenor-snapshot.1.gz
@@ -73,7 +75,10 @@ for file in $installed; do
         fail "the package did not install $file"
     fi
 done
-desktop-file-validate /usr/share/applications/halvenor.desktop
+desktop-file-validate /usr/share/applications/org.example.halvenor.desktop
+# Software centres find the program by its installed metainfo file.
+appstreamcli validate --no-net /usr/share/metainfo/org.example.halvenor.metainfo.xml >/dev/null ||
+    fail "appstreamcli does not accept the installed metainfo file"
 
 version=$(dpkg-deb -f "$deb" Version)
 changelog_version=$(zcat /usr/share/doc/halvenor/changelog.gz |
@@ -95,7 +100,9 @@ for page in halvenor halvenor-snapshot; do
 done
 
 HALVENOR_PROGRAM_UNDER_TEST=/usr/bin/halvenor "$program_tests" \
-    --gtest_filter='ProgramTest.Opens*:ProgramTest.Shows*:ProgramTest.Escape*'
+    --gtest_filter='ProgramTest.Opens*:ProgramTest.Shows*'
+HALVENOR_PROGRAM_UNDER_TEST=/usr/bin/halvenor "$program_sessions_tests" \
+    --gtest_filter='Escape/*/X11_*'
 
 # The installed program finds its Wayland module: the module itself (not the
 # program) answers that this Wayland display cannot be reached.

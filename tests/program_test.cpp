@@ -1,19 +1,16 @@
-// The real program, end to end: its window, its picture and its ways out
-// (the same as the toolkit contract's, from tests/support/ending_cases.h).
+// The real program on X11, end to end: its window and its picture. Its ways
+// out, and what it keeps out of its process, are program_sessions_test's,
+// on every display system alike.
 #include "tests/support/cube_picture.h"
-#include "tests/support/ending_cases.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/waiting.h"
 #include "tests/support/window_property.h"
 
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
-#include <set>
 #include <unistd.h>
 
 namespace
@@ -36,18 +33,11 @@ class ProgramTest : public ::testing::Test
         window = WaitForWindow(display, "Halvenor", kTimeoutMs);
         ASSERT_NE(window, 0u) << program.errText;
     }
-
-    // Waits until it has ended with status 0, having printed nothing, and
-    // its window is gone.
-    void ExpectEndedWithStatusZeroAndTheWindowGone()
-    {
-        EXPECT_EQ(ExitCode(program, kTimeoutMs), 0);
-        EXPECT_EQ(program.outText + program.errText, "");
-        EXPECT_TRUE(WaitUntil([&] { return !WindowIsViewable(display, window); }, kTimeoutMs));
-    }
     void TearDown() override
     {
         StopChild(program);
+        if (display)
+            WaitUntilUnmanaged(display, window, kTimeoutMs);
         CloseTestDisplay(display);
     }
 
@@ -79,7 +69,8 @@ TEST_F(ProgramTest, DescribesItsWindowToTheManagerAndTheDesktop)
     EXPECT_EQ(utf8Name.type, "UTF8_STRING");
     EXPECT_EQ(utf8Name.text, "Halvenor");
 
-    // The class is what the desktop file's StartupWMClass names.
+    // The desktop file's StartupWMClass names the instance, which is the
+    // Wayland window's app id too: one value that desktops match on both.
     EXPECT_EQ(ReadWindowProperty(display, window, "WM_CLASS").text,
               std::string("halvenor\0Halvenor\0", 18));
     std::ifstream desktopFile(HALVENOR_DESKTOP_FILE);
@@ -87,7 +78,7 @@ TEST_F(ProgramTest, DescribesItsWindowToTheManagerAndTheDesktop)
     for (std::string line; std::getline(desktopFile, line);)
         if (line.rfind("StartupWMClass=", 0) == 0)
             startupClass = line.substr(15);
-    EXPECT_EQ(startupClass, "Halvenor");
+    EXPECT_EQ(startupClass, "halvenor");
 
     char host[256] = {};
     gethostname(host, sizeof host - 1);
@@ -122,35 +113,6 @@ TEST_F(ProgramTest, DescribesItsWindowToTheManagerAndTheDesktop)
         EXPECT_FALSE(ReadWindowProperty(display, window, absent).present) << absent;
 }
 
-// On X11 the program needs none of SDL: neither it nor what it brings (sound,
-// the session bus, Wayland, extra X extensions) may be loaded.
-TEST_F(ProgramTest, OnX11NoSdlLibraryIsLoaded)
-{
-    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
-    std::ifstream maps("/proc/" + std::to_string(program.pid) + "/maps");
-    std::set<std::string> libraries; // one name for each library's several mappings
-    for (std::string line; std::getline(maps, line);) {
-        size_t slash = line.rfind('/');
-        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
-            libraries.insert(line.substr(slash + 1));
-    }
-    ASSERT_TRUE(std::any_of(libraries.begin(), libraries.end(), [](const std::string &library) {
-        return library.rfind("libGLX", 0) == 0;
-    })) << "the maps show no GL at all";
-
-    const char *sdlOnly[] = {
-        "libSDL2",      "libhalvenor-sdl", "libasound",     "libpulse",   "libdbus-1",
-        "libsndfile",   "libFLAC",         "libvorbis",     "libogg",     "libopus",
-        "libmpg123",    "libmp3lame",      "libsamplerate", "libasyncns", "libsystemd",
-        "libgcrypt",    "libgpg-error",    "liblz4",        "libcap.",    "libdecor",
-        "libXcursor",   "libXi.",          "libXss",        "libXrandr",  "libXrender",
-        "libxkbcommon", "libwayland-",     "libgbm",
-    };
-    for (const std::string &library : libraries)
-        for (const char *prefix : sdlOnly)
-            EXPECT_NE(library.rfind(prefix, 0), 0u) << library << " is loaded";
-}
-
 TEST_F(ProgramTest, ShowsTheCubeAndKeepsItUndistortedWhenResized)
 {
     ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
@@ -169,46 +131,6 @@ TEST_F(ProgramTest, WindowShowsExactlyWhatTheSnapshotToolRenders)
     ASSERT_EQ(shown.width, rendered.width);
     ASSERT_EQ(shown.height, rendered.height);
     EXPECT_EQ(PixelsDiffering(shown, rendered), 0);
-}
-
-TEST_F(ProgramTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
-{
-    for (const EscapeCase &escape : kEscapeCases) {
-        SCOPED_TRACE(escape.name);
-        if (program.pid < 0) {
-            ASSERT_NO_FATAL_FAILURE(StartProgram());
-        }
-        WaitForCubePicture(display, window, kTimeoutMs);
-        PressKey(display, window, XK_Escape, escape.held.shift, escape.held.control);
-        ExpectEndedWithStatusZeroAndTheWindowGone();
-        StopChild(program);
-    }
-}
-
-// The close box, SIGINT and SIGTERM.
-TEST_F(ProgramTest, EachCloseRequestEndsWithStatusZeroAndTheWindowGone)
-{
-    for (const CloseCase &close : kCloseCases) {
-        SCOPED_TRACE(close.name);
-        if (program.pid < 0) {
-            ASSERT_NO_FATAL_FAILURE(StartProgram());
-        }
-        WaitForCubePicture(display, window, kTimeoutMs);
-        if (close.signal)
-            kill(program.pid, close.signal);
-        else
-            CloseWindowByManager(display, window);
-        ExpectEndedWithStatusZeroAndTheWindowGone();
-        StopChild(program);
-    }
-}
-
-TEST_F(ProgramTest, UsesNoProcessorTimeWhileIdle)
-{
-    ExpectCubePicture(WaitForCubePicture(display, window, kTimeoutMs));
-    EXPECT_EQ(TicksUsedWhileIdle(program.pid), 0);
-    EXPECT_EQ(ExitCode(program, 0), -1) << "ended";
-    EXPECT_EQ(program.outText + program.errText, "");
 }
 
 TEST_F(ProgramTest, RestoreAfterASizeChangeWhileMinimisedShowsTheNewPicture)

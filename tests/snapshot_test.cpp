@@ -21,9 +21,17 @@ struct SnapshotRun {
     std::string out, err;
 };
 
+// The build's tool, or another build's that HALVENOR_SNAPSHOT_UNDER_TEST
+// names (a cross build's, run through its emulator).
+std::string SnapshotUnderTest()
+{
+    const char *other = std::getenv("HALVENOR_SNAPSHOT_UNDER_TEST");
+    return other ? other : HALVENOR_SNAPSHOT;
+}
+
 SnapshotRun Snapshot(const std::vector<std::string> &arguments)
 {
-    std::vector<std::string> argv = {HALVENOR_SNAPSHOT};
+    std::vector<std::string> argv = {SnapshotUnderTest()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     Child child = StartChild(argv, "");
     int status = ExitCode(child, 30000);
@@ -85,6 +93,27 @@ TEST_F(SnapshotTest, WritesTheWindowsFrameAtEachSize)
         else
             EXPECT_TRUE(Near(image.At(0, 0), kRedFace)); // the centre of the front face
         EXPECT_EQ(Files(), std::vector<std::string>{"cube.png"});
+    }
+}
+
+// Another build's tool (another processor's, with that processor's build of
+// the same GL driver) draws exactly the pixels that this build's does.
+TEST_F(SnapshotTest, AnotherBuildsToolWritesTheSamePixelsAsThisBuilds)
+{
+    if (!std::getenv("HALVENOR_SNAPSHOT_UNDER_TEST"))
+        GTEST_SKIP() << "no other build's tool is named (HALVENOR_SNAPSHOT_UNDER_TEST)";
+    for (const char *size : {"250x250", "640x480", "300x900"}) {
+        SCOPED_TRACE(size);
+        std::string theirs = folder + "/theirs.png", ours = folder + "/ours.png";
+        SnapshotRun run = Snapshot({theirs, size});
+        ASSERT_EQ(run.status, 0) << run.err;
+        Child reference = StartChild({HALVENOR_SNAPSHOT, ours, size}, "");
+        ASSERT_EQ(ExitCode(reference, 30000), 0) << reference.errText;
+        StopChild(reference);
+        Image theirImage, ourImage;
+        ASSERT_TRUE(ReadPng(theirs, &theirImage));
+        ASSERT_TRUE(ReadPng(ours, &ourImage));
+        EXPECT_EQ(PixelsDiffering(theirImage, ourImage), 0);
     }
 }
 

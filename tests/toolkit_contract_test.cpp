@@ -27,6 +27,8 @@ const SessionKind *const kSessions[] = {&kX11Session,         &kWaylandSession,
 // Long enough for the server, the window manager and the program to pass
 // every consequence of an action along.
 constexpr int kQuietMs = 400;
+// How long a burst is held back from the probe.
+constexpr int kHeldMs = 1000;
 constexpr int kTimeoutMs = 10000;
 
 // What the probe paints: its clear colour, all over. (One step of rounding
@@ -171,18 +173,37 @@ TEST_P(ToolkitContract, EachSizeChangeReshapesAndPaintsOnce)
     }
 }
 
+// A burst that reaches the probe all at once (held back, as it is behind a
+// long frame) is handled before one settle: one reshape, to the last size,
+// and one paint. Were each size acted on as it came, every one would show.
 TEST_P(ToolkitContract, BurstOfSizeChangesPaintsOnlyTheFinalSize)
 {
+    bool held = session->HoldEvents();
     for (int width = 260; width <= 450; width += 10)
         session->Resize(width, 300);
-    Settle(2);
     // Sway 1.7 now and then drops the last of a quick series of resizes (its
     // own tree then keeps the one before); asking once more, as the last step
     // of a drag would, settles it on the intended size. A size the window
     // already has tells the program nothing.
     session->Resize(450, 300);
-    Settle(0);
-    ExpectBurstOutcome(NewLines(), "reshape 450 300");
+    if (held) {
+        EXPECT_TRUE(session->WaitForSize(450, 300));
+        // Long enough for the display system to send all of it: sway sends
+        // the next configure once it stops waiting for the held client's
+        // answer to the last.
+        Pause(kHeldMs);
+        session->ReleaseEvents();
+    }
+    Settle(2);
+    Lines lines = NewLines();
+    if (held) {
+        if (kind().growingMayExposeAgain && lines == Lines{"reshape 450 300", "paint", "paint"})
+            lines.pop_back();
+        EXPECT_EQ(lines, (Lines{"reshape 450 300", "paint"}));
+    } else {
+        // The page reads each size as it comes, in frames of its own.
+        ExpectBurstOutcome(lines, "reshape 450 300");
+    }
     EXPECT_EQ(PixelsNotShowingTheProbe(450, 300), 0);
     ExpectOnlyTheSurfaceLine();
 }

@@ -6,6 +6,7 @@
 // one that refuses a request. Each ends the right way: a window that works
 // where it can, else one line (and box) in the program's name and status 1.
 #include "tests/support/program_run.h"
+#include "tests/support/resource_limits.h"
 #include "tests/support/snapshot_frame.h"
 #include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
@@ -13,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using Lines = std::vector<std::string>;
@@ -30,8 +34,8 @@ constexpr int kQuietMs = 400;
 const char *const kProgramTitle = "Halvenor";
 
 // The "Error" box's text: SDL shows the box on Wayland through zenity, a
-// child of the program's with the text among its arguments. Empty while
-// there is none.
+// child of the program's with the text among its arguments, its lines
+// joined. Empty while there is none.
 std::string ErrorBoxText(pid_t program)
 {
     std::ifstream children("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) +
@@ -43,9 +47,14 @@ std::string ErrorBoxText(pid_t program)
             arguments.push_back(argument);
         if (arguments.empty() || arguments[0].find("zenity") == std::string::npos)
             continue;
-        for (size_t i = 1; i + 1 < arguments.size(); ++i)
-            if (arguments[i] == "--text")
-                return arguments[i + 1];
+        for (size_t i = 1; i + 1 < arguments.size(); ++i) {
+            if (arguments[i] != "--text")
+                continue;
+            // Wrapped to fit narrow screens: its lines joined again here.
+            std::string text = arguments[i + 1];
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            return text;
+        }
     }
     return "";
 }
@@ -57,6 +66,35 @@ std::string PreloadSetting(const char *fixture)
     const char *preloaded = std::getenv("LD_PRELOAD");
     return std::string("LD_PRELOAD=") + fixture +
            (preloaded && *preloaded ? std::string(":") + preloaded : "");
+}
+
+// A compositor's socket that takes the connection and never answers, as a
+// hung compositor does: before, the program waited in its first round trip
+// for ever, saying nothing.
+TEST(WaylandRefusals, ACompositorThatNeverAnswersGetsOneLineAndStatusOneWithinSeconds)
+{
+    char folder[] = "/tmp/halvenor-silent-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string path = std::string(folder) + "/wayland-silent";
+    int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 8), 0);
+
+    Child program =
+        StartChild({ProgramUnderTest()}, "", {"WAYLAND_DISPLAY=" + path, "XDG_RUNTIME_DIR="});
+    EXPECT_EQ(ExitCode(program, 15000), 1) << "-1: still waiting";
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    EXPECT_EQ(
+        program.errText.rfind("Halvenor: the Wayland compositor " + path + " does not answer", 0),
+        0u)
+        << program.errText;
+    StopChild(program);
+    close(listening);
+    unlink(path.c_str());
+    rmdir(folder);
 }
 
 TEST(WaylandRefusals, NoCompositorAtTheNamedSocketGetsOneLineAndStatusOne)
@@ -122,6 +160,43 @@ TEST(WaylandRefusals, EachRefusalSaysWhatWentWrongInTheProgramsNameWithStatusOne
     }
 }
 
+// Whether the process has ended (gone, or a zombie nobody has reaped yet).
+bool ProcessEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidField, name, state;
+    return !(stat >> pidField >> name >> state) || state == "Z";
+}
+
+// The failure has been told: a close signal while the box waits ends the
+// program with the failure's status, and zenity's box with it. Before, the
+// signal ended the program (143) and zenity stayed, its box on the screen.
+TEST(WaylandRefusals, ACloseSignalWhileTheErrorBoxShowsEndsItAndTheBoxWithStatusOne)
+{
+    std::signal(SIGTERM, SIG_DFL);
+    Compositor sway;
+    ASSERT_TRUE(SharedCompositor(sway));
+    std::vector<std::string> environment = ClientEnvironment(sway);
+    environment.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json");
+    Child program = StartChild({ProgramUnderTest()}, "", environment);
+    ASSERT_TRUE(WaitForTitle(sway, "Error", true, kTimeoutMs)) << program.errText;
+    std::vector<pid_t> boxProcesses;
+    std::ifstream children("/proc/" + std::to_string(program.pid) + "/task/" +
+                           std::to_string(program.pid) + "/children");
+    for (pid_t child; children >> child;)
+        boxProcesses.push_back(child);
+    EXPECT_FALSE(boxProcesses.empty());
+
+    kill(program.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(program, kTimeoutMs), 1) << "-2: ended by the signal";
+    EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+    for (pid_t box : boxProcesses)
+        EXPECT_TRUE(WaitUntil([&] { return ProcessEnded(box); }, kTimeoutMs))
+            << "the box's process " << box << " stayed";
+    EXPECT_TRUE(WaitForTitle(sway, "Error", false, kTimeoutMs)) << "the box stayed";
+    StopChild(program);
+}
+
 TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOne)
 {
     Compositor sway;
@@ -135,6 +210,38 @@ TEST(WaylandRefusals, DisplayOverridesOtherThanX11OrWaylandGetOneLineAndStatusOn
         EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
         EXPECT_NE(program.errText.find("x11"), std::string::npos) << program.errText;
         EXPECT_NE(program.errText.find("wayland"), std::string::npos) << program.errText;
+        StopChild(program);
+    }
+}
+
+// Run short of file descriptors or address space, the program fails, or
+// the driver crashes under it; either way its one line names the limit, as
+// on X11. Before, 4 descriptors gave "the display offers no OpenGL surface"
+// and the crash no line at all.
+TEST(WaylandUnderResourceLimits, TheFailureLineNamesTheLimit)
+{
+    Compositor sway;
+    ASSERT_TRUE(SharedCompositor(sway));
+    for (const ResourceLimitCase &row : ResourceLimitCases()) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> environment = ClientEnvironment(sway);
+        environment.push_back(kFixedDriverThreads);
+        Child program = StartLimitedChild({ProgramUnderTest()}, "", row.limit, environment);
+        // A failure that a display can show waits in its "Error" box.
+        int status = 0;
+        bool ended = false;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                ended = WaitChild(program, 0, &status);
+                return ended || WaitForTitle(sway, "Error", true, 0);
+            },
+            kTimeoutMs))
+            << program.errText;
+        if (!ended) {
+            CloseTitled(sway, "Error");
+            ASSERT_TRUE(WaitChild(program, kTimeoutMs, &status)) << program.errText;
+        }
+        ExpectEndedNamingTheLimit(row, status, program.errText);
         StopChild(program);
     }
 }
@@ -415,6 +522,56 @@ TEST(WaylandCompositorGone, EndsWithOneLineAndStatusOne)
     EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
     StopChild(program);
     StopCompositor(own);
+}
+
+// What a moment of start-up that a fault once met by chance must bring,
+// made certain by the preloaded fixture (fixtures/preload/start_up_moments.cpp):
+// a close signal as the connection is made closes the window in the first
+// loop (status 0, nothing said); the compositor gone as EGL starts is the
+// one lost-connection line, status 1, and no box. Before, the signals ended
+// the program by themselves (143, 130), and the lost compositor crashed it
+// (139) as the failed opening released libdecor's objects through the dead
+// connection.
+TEST(WaylandStartUpMoments, EachEndsTheRightWay)
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    const struct {
+        const char *name;
+        const char *compositor; // null: the shared sway
+        const char *moment, *event;
+        int status;
+        const char *line; // how the one line begins; null: no line
+    } cases[] = {
+        {"SIGTERM as it connects", nullptr, "wl_display_connect", "SIGTERM", 0, nullptr},
+        {"SIGINT as it connects", nullptr, "wl_display_connect", "SIGINT", 0, nullptr},
+        {"sway gone as EGL starts", nullptr, "eglInitialize", "cut", 1,
+         "Halvenor: lost the connection to the Wayland compositor "},
+        {"weston gone as EGL starts, with libdecor", "weston-desktop", "eglInitialize", "cut", 1,
+         "Halvenor: lost the connection to the Wayland compositor "},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Compositor compositor;
+        ASSERT_TRUE(row.compositor ? StartCompositor(compositor, row.compositor)
+                                   : SharedCompositor(compositor));
+        std::vector<std::string> environment = ClientEnvironment(compositor);
+        environment.push_back(PreloadSetting(START_UP_MOMENTS));
+        environment.push_back(std::string("HALVENOR_MOMENT=") + row.moment);
+        environment.push_back(std::string("HALVENOR_EVENT=") + row.event);
+        Child program = StartChild({ProgramUnderTest()}, "", environment);
+        EXPECT_EQ(ExitCode(program, kTimeoutMs), row.status)
+            << "-2: ended by a signal; " << program.errText;
+        if (!row.line) {
+            EXPECT_EQ(program.errText, "");
+        } else {
+            EXPECT_EQ(LineCount(program.errText), 1) << program.errText;
+            EXPECT_EQ(program.errText.rfind(row.line, 0), 0u) << program.errText;
+        }
+        StopChild(program);
+        if (row.compositor)
+            StopCompositor(compositor);
+    }
 }
 
 // The compositor ends the connection over a refused request: one line that

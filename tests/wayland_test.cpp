@@ -1,10 +1,10 @@
 // The program on a working Wayland compositor (the shared headless sway),
 // with no X server at all: the picture, resizing and the output's scale,
-// sizes beyond what the GL can draw, finding the compositor, its ways out
-// (the same as the toolkit contract's, from tests/support/ending_cases.h), a
-// key held early, idling, and what it keeps out of the process. The
-// toolkit's contract there is the contract suite's; compositors that fail or
-// differ are wayland_faults_test's.
+// sizes beyond what the GL can draw, finding the compositor, a key held
+// early, and idling after a change of scale. Its ways out, and what it
+// keeps out of its process, are program_sessions_test's; the toolkit's
+// contract there is the contract suite's; compositors that fail or differ
+// are wayland_faults_test's.
 #include "tests/support/ending_cases.h"
 #include "tests/support/gl_limits.h"
 #include "tests/support/program_run.h"
@@ -15,9 +15,6 @@
 #include "tests/support/wayland_session.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <set>
 
 using Lines = std::vector<std::string>;
 
@@ -37,15 +34,6 @@ class WaylandTest : public SwayWindowTest
         WaitForOutputLines(child, expected, kTimeoutMs);
         SettleChild(child, kQuietMs, kTimeoutMs);
         return OutputLines(child);
-    }
-
-    // Waits until it has ended with status 0, having said nothing, and its
-    // window has gone.
-    void ExpectEndedWithStatusZeroAndTheWindowGone()
-    {
-        EXPECT_EQ(ExitCode(child, kTimeoutMs), 0);
-        EXPECT_EQ(child.outText + child.errText, "");
-        EXPECT_TRUE(WaitForTitle(sway, kProgramTitle, false, kTimeoutMs));
     }
 };
 
@@ -169,43 +157,6 @@ TEST_F(WaylandTest, FindsTheCompositorByNameOrByPath)
     }
 }
 
-// The virtual keyboard holds the modifiers from its start to its end, so
-// each press gets a keyboard of its own, and the program a fresh start.
-TEST_F(WaylandTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
-{
-    for (const EscapeCase &escape : kEscapeCases) {
-        SCOPED_TRACE(escape.name);
-        std::vector<std::string> held;
-        if (escape.held.shift)
-            held.push_back("shift");
-        if (escape.held.control)
-            held.push_back("ctrl");
-        ASSERT_TRUE(StartKeyboard(keyboard, sway, held));
-        ASSERT_NO_FATAL_FAILURE(Start(ProgramUnderTest(), kProgramTitle));
-        ExpectShows(SnapshotFrame(250, 250), 250, 250);
-        ASSERT_TRUE(TypeKeys(keyboard, kEscape));
-        ExpectEndedWithStatusZeroAndTheWindowGone();
-        StopChild(child);
-        StopKeyboard(keyboard);
-    }
-}
-
-// The close box, SIGINT and SIGTERM.
-TEST_F(WaylandTest, EachCloseRequestEndsWithStatusZeroAndTheWindowGone)
-{
-    for (const CloseCase &close : kCloseCases) {
-        SCOPED_TRACE(close.name);
-        ASSERT_NO_FATAL_FAILURE(Start(ProgramUnderTest(), kProgramTitle));
-        ExpectShows(SnapshotFrame(250, 250), 250, 250);
-        if (close.signal)
-            kill(child.pid, close.signal);
-        else
-            CloseTitled(sway, kProgramTitle);
-        ExpectEndedWithStatusZeroAndTheWindowGone();
-        StopChild(child);
-    }
-}
-
 // A key already held on the keyboard when the window first gets it (the
 // enter event lists it as pressed) ends nothing, even when it is Escape;
 // the next press of Escape does, as on X11. The keymap is compiled only at
@@ -232,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, HeldKeyTest, ::testing::Values("a", "Escape"),
                              return std::string(info.param);
                          });
 
-// The program, shown and then left alone (at scale 2, after a change of
-// scale), sleeps: no processor time, and nothing on standard error.
-TEST_F(WaylandTest, IdleUsesNoCpuAndWritesNothing)
+// The program, shown and then left alone after a change of scale (at scale
+// 2), sleeps: no processor time, and nothing on standard error.
+TEST_F(WaylandTest, IdleAfterAScaleChangeUsesNoCpuAndWritesNothing)
 {
     Start(ProgramUnderTest(), kProgramTitle);
     ASSERT_TRUE(SwayCommand(sway, "output HEADLESS-1 scale 2"));
@@ -242,25 +193,6 @@ TEST_F(WaylandTest, IdleUsesNoCpuAndWritesNothing)
     EXPECT_EQ(TicksUsedWhileIdle(child.pid), 0);
     EXPECT_EQ(ExitCode(child, 0), -1) << "ended";
     EXPECT_EQ(child.errText, "");
-}
-
-// On Wayland the normal run needs none of SDL (the "Error" box's module) nor,
-// where the compositor draws the decorations, libdecor.
-TEST_F(WaylandTest, NoSdlLibraryIsLoaded)
-{
-    Start(ProgramUnderTest(), kProgramTitle);
-    ExpectShows(SnapshotFrame(250, 250), 250, 250);
-    std::set<std::string> libraries = MappedLibraries(child.pid);
-    ASSERT_TRUE(HasLibrary(libraries, "libhalvenor-wayland")) << "not on the Wayland backend";
-    ASSERT_TRUE(HasLibrary(libraries, "libEGL")) << "the maps show no EGL";
-    const char *absent[] = {
-        "libSDL2",    "libhalvenor-sdl", "libasound", "libpulse",          "libdbus-1",
-        "libsndfile", "libsystemd",      "libgcrypt", "libdecor",          "libXcursor",
-        "libXi.",     "libXss",          "libXrandr", "libwayland-cursor",
-    };
-    for (const std::string &library : libraries)
-        for (const char *prefix : absent)
-            EXPECT_NE(library.rfind(prefix, 0), 0u) << library << " is loaded";
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 // The Windows builds, 32-bit and 64-bit, run under Wine on a display of each
-// test's own: the program's window, its picture and its ways out, the
-// fallback to a double-buffered format, what the programs import (the
-// toolkit's contract runs on their probes in the contract suite, with the
-// same ways out). A 32-bit program under a Wine without its 32-bit half
-// "runs" with status 0 and shows nothing, so every case looks at the window
-// or at what was printed, never at the status alone.
-#include "tests/support/cube_picture.h"
-#include "tests/support/ending_cases.h"
+// test's own: the program's window and its picture, the fallback to a
+// double-buffered format, what the programs import (the toolkit's contract
+// runs on their probes in the contract suite, and the program's ways out
+// are program_sessions_test's, on the same sessions). A 32-bit program under a Wine without its
+// 32-bit half "runs" with status 0 and shows nothing, so every case looks at the window or at what
+// was printed, never at the status alone.
 #include "tests/support/gl_limits.h"
 #include "tests/support/program_run.h"
 #include "tests/support/snapshot_frame.h"
@@ -17,7 +15,6 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -39,11 +36,8 @@ const WindowsBuild kBuilds[] = {
     {"x86_64", HALVENOR_WINDOWS_X86_64_DIR},
 };
 
-// A build, and for the close requests which of them (one test each, so that
-// the one Windows lacks shows as skipped).
 struct WindowsCase {
     const WindowsBuild *build;
-    const CloseCase *close = nullptr;
 };
 
 std::vector<WindowsCase> EachBuild()
@@ -51,15 +45,6 @@ std::vector<WindowsCase> EachBuild()
     std::vector<WindowsCase> cases;
     for (const WindowsBuild &build : kBuilds)
         cases.push_back({&build});
-    return cases;
-}
-
-std::vector<WindowsCase> EachBuildWithEachClose()
-{
-    std::vector<WindowsCase> cases;
-    for (const WindowsBuild &build : kBuilds)
-        for (const CloseCase &close : kCloseCases)
-            cases.push_back({&build, &close});
     return cases;
 }
 
@@ -109,15 +94,6 @@ class WindowsTest : public ::testing::TestWithParam<WindowsCase>
 
     bool ProgramRuns() { return program.pid > 0 && ExitCode(program, 0) == -1; }
 
-    // Waits until it has ended with status 0, having printed nothing, and
-    // its window has gone.
-    void ExpectEndedWithStatusZeroAndTheWindowGone()
-    {
-        EXPECT_EQ(ExitCode(program, kTimeoutMs), 0) << program.errText;
-        EXPECT_FALSE(WindowWithTitleExists(session.x, "Halvenor"));
-        EXPECT_EQ(program.outText + program.errText, "");
-    }
-
     WineSession session;
     Child program;
     Window window = 0;
@@ -126,14 +102,11 @@ class WindowsTest : public ::testing::TestWithParam<WindowsCase>
 void PrintTo(const WindowsCase &windowsCase, std::ostream *out)
 {
     *out << windowsCase.build->name;
-    if (windowsCase.close)
-        *out << ", " << windowsCase.close->name;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<WindowsCase> &info)
 {
-    return std::string(info.param.build->name) +
-           (info.param.close ? std::string("_") + info.param.close->name : "");
+    return info.param.build->name;
 }
 
 TEST_P(WindowsTest, OpensItsWindowWithTitleSizeAndFrameCorner)
@@ -191,59 +164,6 @@ TEST_P(WindowsTest, At192DpiOpensA500x500ClientWithTheFullSizeFrame)
     EXPECT_LT(client.x, 230);
     EXPECT_LT(client.y, 280);
     EXPECT_EQ(WaitForPicture(session.x, window, SnapshotFrame(500, 500), kTimeoutMs), 0);
-}
-
-TEST_P(WindowsTest, EscapeWithEachModifierEndsWithStatusZeroAndTheWindowGone)
-{
-    StartSession();
-    for (const EscapeCase &escape : kEscapeCases) {
-        SCOPED_TRACE(escape.name);
-        OpenHalvenor();
-        WaitForCubePicture(session.x, window, kTimeoutMs);
-        std::vector<unsigned long> held;
-        if (escape.held.shift)
-            held.push_back(XK_Shift_L);
-        if (escape.held.control)
-            held.push_back(XK_Control_L);
-        PressKeyWith(session.x, window, XK_Escape, held);
-        ExpectEndedWithStatusZeroAndTheWindowGone();
-        StopChild(program);
-    }
-}
-
-// One test per way, as in the contract: Windows has no SIGTERM, and Wine
-// ends a program on it as Windows ends one from outside.
-class WindowsCloseTest : public WindowsTest
-{
-};
-
-TEST_P(WindowsCloseTest, CloseRequestEndsWithStatusZeroAndTheWindowGone)
-{
-    const CloseCase &close = *GetParam().close;
-    if (close.signal == SIGTERM)
-        GTEST_SKIP() << "SIGTERM is no close request on Windows";
-    StartSession();
-    OpenHalvenor();
-    WaitForCubePicture(session.x, window, kTimeoutMs);
-    if (close.signal)
-        kill(program.pid, close.signal);
-    else
-        CloseWindowByManager(session.x, window);
-    ExpectEndedWithStatusZeroAndTheWindowGone();
-}
-
-INSTANTIATE_TEST_SUITE_P(Builds, WindowsCloseTest, ::testing::ValuesIn(EachBuildWithEachClose()),
-                         CaseName);
-
-TEST_P(WindowsTest, UsesNoProcessorTimeWhileIdle)
-{
-    StartSession();
-    OpenHalvenor();
-    ExpectCubePicture(WaitForCubePicture(session.x, window, kTimeoutMs));
-    long used = TicksUsedWhileIdle(program.pid, 1000);
-    // One clock tick of slack: the kernel counts in ticks.
-    EXPECT_LE(used, 1) << "the program used " << used << " ticks of processor time in 5 s idle";
-    EXPECT_TRUE(ProgramRuns());
 }
 
 // Another client, or a window manager that ignores hints, makes the window

@@ -2,6 +2,7 @@
 // for the display at hand chosen (choose/choose_backend.h) and forwards each
 // operation to it.
 #include "toolkit/toolkit.h"
+#include "toolkit/backend/failure_report.h"
 #include "toolkit/choose/choose_backend.h"
 
 static WindowRequest request = {"", DISPLAY_DEPTH16, 0, 0, 300, 300};
@@ -26,6 +27,8 @@ bool OpenWindow(const char *title)
 {
     if (windowOpen)
         return true;
+    // Every failure line from here on begins with it.
+    KeepProgramTitle(title);
     backend = ChooseBackend(title);
     if (!backend)
         return false;

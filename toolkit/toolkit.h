@@ -47,17 +47,23 @@ void SetResizeHandler(ResizeHandler handler);
 // - a new client size calls the resize handler and asks for a repaint;
 // - an uncovered window asks for a repaint;
 // - minimising calls the resize handler with (0, 0) and nothing is painted
-//   until the window is restored, which reshapes and repaints it;
+//   until the window is restored, which reshapes and repaints it; except on
+//   Wayland, whose xdg-shell never tells a window that it is minimised: it
+//   keeps its size there, and no (0, 0) comes;
 // - Escape, with any modifiers, destroys the window and ends the process
 //   with status 0 at once;
 // - other keys and the mouse do nothing;
 // - a close request (or SIGINT / SIGTERM) destroys the window and the
 //   context, forgets both handlers and returns.
-// Every queued event is handled before a pending repaint, so a burst of
-// changes gives one reshape per distinct size and a single paint.
+// Every queued event is handled before a pending repaint: the loop settles
+// whenever nothing more waits, with one reshape per distinct size and at
+// most one paint per settle. A burst that arrives at once is one settle; a
+// border dragged settles each time the stream pauses (15 times in a drag of
+// 200 sizes under openbox), never once per event.
 void RunMainLoop(DisplayHandler handler);
 
 // Makes the frame drawn so far visible in the window: swaps buffers on a
-// double-buffered surface, otherwise waits for the drawing to finish.
-// Returns false when there is no window.
+// double-buffered surface, otherwise waits for the drawing to finish. In the
+// browser it waits for nothing: the page shows the frame once control
+// returns to the browser. Returns false when there is no window.
 bool PresentFrame(void);

@@ -6,9 +6,9 @@
 
 const EscapeCase kEscapeCases[4] = {
     {"Escape", {false, false}},
-    {"Shift+Escape", {true, false}},
-    {"Control+Escape", {false, true}},
-    {"Shift+Control+Escape", {true, true}},
+    {"Shift_Escape", {true, false}},
+    {"Control_Escape", {false, true}},
+    {"Shift_Control_Escape", {true, true}},
 };
 
 const CloseCase kCloseCases[3] = {{"CloseBox", 0}, {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};

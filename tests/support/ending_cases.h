@@ -13,15 +13,15 @@ struct HeldModifiers {
 };
 
 // Escape ends the process with status 0, with any modifiers held. (Alt is
-// not among them: window managers, and Windows, take Alt+Escape.)
+// not among them: window managers, and Windows, take Alt+Escape.) The names
+// of these rows and the next are identifiers: suites name a test after each.
 struct EscapeCase {
     const char *name;
     HeldModifiers held;
 };
 extern const EscapeCase kEscapeCases[4];
 
-// Close requests return from the loop and end with status 0. The names
-// are identifiers: suites name a test after each.
+// Close requests return from the loop and end with status 0.
 struct CloseCase {
     const char *name;
     int signal; // 0: the close box

@@ -26,6 +26,36 @@ Window TakeIntoNewParent(Display *display, Window window, bool keepOnLeave)
     return parent;
 }
 
+void SendSyntheticEvent(Display *display, Window window, SyntheticEvent kind, int width, int height)
+{
+    XEvent event = {};
+    if (kind == kSyntheticConfigure) {
+        event.xconfigure.type = ConfigureNotify;
+        event.xconfigure.event = window;
+        event.xconfigure.window = window;
+        event.xconfigure.width = width;
+        event.xconfigure.height = height;
+    } else if (kind == kSyntheticDestroy) {
+        event.xdestroywindow.type = DestroyNotify;
+        event.xdestroywindow.event = window;
+        event.xdestroywindow.window = window;
+    } else {
+        event.xunmap.type = UnmapNotify;
+        event.xunmap.event = window;
+        event.xunmap.window = window;
+    }
+    // To the window's creator alone: the window manager would believe a
+    // made-up DestroyNotify or UnmapNotify and let go of the window.
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XEvent expose = {};
+    expose.xexpose.type = Expose;
+    expose.xexpose.window = window;
+    expose.xexpose.width = 250;
+    expose.xexpose.height = 250;
+    XSendEvent(display, window, False, NoEventMask, &expose);
+    XSync(display, False);
+}
+
 void SendClientMessage(Display *display, Window window, int format, const char *type,
                        const char *data0, bool aboutItself)
 {

@@ -24,3 +24,10 @@ Window TakeIntoNewParent(Display *display, Window window, bool keepOnLeave);
 // itself or, if not aboutItself, the root.
 void SendClientMessage(Display *display, Window window, int format, const char *type,
                        const char *data0, bool aboutItself);
+
+// Sends the window's client alone a made-up structure event about it
+// (XSendEvent): a ConfigureNotify of this size, a DestroyNotify or an
+// UnmapNotify; then an Expose of the whole window, which asks it to paint.
+enum SyntheticEvent { kSyntheticConfigure, kSyntheticDestroy, kSyntheticUnmap };
+void SendSyntheticEvent(Display *display, Window window, SyntheticEvent kind, int width = 0,
+                        int height = 0);

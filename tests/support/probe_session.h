@@ -2,13 +2,16 @@
 // what a user, the window manager or the compositor does to its window
 // there. The toolkit's contract suite runs on every kind of session alike;
 // a display system joins it with one session file, one entry in the suite's
-// list of sessions and one CMake call that names its fixture.
+// list of sessions and one CMake call that names its fixture. The same
+// sessions run the program itself in the probe's place for the program's
+// ways out (tests/program_sessions_test.cpp).
 #pragma once
 
 #include "tests/support/child_process.h"
 #include "tests/support/ending_cases.h"
 #include "tests/support/image.h"
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -17,8 +20,9 @@ class ProbeSession
   public:
     virtual ~ProbeSession() = default;
 
-    // Starts the probe and waits until its window is there: false (with the
-    // reason as a test failure) when it does not come.
+    // Starts the probe (or the program) and waits until its window is
+    // there: false (with the reason as a test failure) when it does not
+    // come.
     virtual bool Start() = 0;
     // Ends the probe if it still runs, so that Start may begin a new one.
     virtual void Stop() = 0;
@@ -56,7 +60,14 @@ class ProbeSession
     // the page itself asks for.
     virtual long WorkWhileIdle() { return TicksUsedWhileIdle(probe.pid); }
 
-    // The running probe: its process and what it has printed.
+    // Keeps the probe from reading what the display system sends, as a
+    // program busy with a long frame would be, until ReleaseEvents: what
+    // comes meanwhile then waits for it all at once. Here the process is
+    // stopped; false where that would not hold the window's events back.
+    virtual bool HoldEvents() { return kill(probe.pid, SIGSTOP) == 0; }
+    virtual void ReleaseEvents() { kill(probe.pid, SIGCONT); }
+
+    // The running probe (or program): its process and what it has printed.
     Child probe;
 };
 
@@ -81,6 +92,10 @@ struct SessionKind {
     // at the new size, and no program can tell it from that strip being
     // uncovered.
     bool growingMayExposeAgain = false;
+    // A session that runs the program itself in the probe's place, its
+    // window titled "Halvenor", for the program's ways out; null where the
+    // program has a suite of its own there (the web's, in tests/web/).
+    std::unique_ptr<ProbeSession> (*openProgram)() = nullptr;
 };
 
 // X11 under the window manager of the x_display fixture (openbox, or mutter

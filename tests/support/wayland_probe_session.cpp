@@ -1,11 +1,14 @@
-// The probe on the fixture's headless sway: sway resizes, hides and closes
+// The probe, or the program, on the fixture's headless sway: sway resizes, hides and closes
 // its window, grim reads the output, a virtual keyboard types at it.
 #include "tests/support/probe_session.h"
+#include "tests/support/program_run.h"
 #include "tests/support/toolkit_probe.h"
 #include "tests/support/waiting.h"
 #include "tests/support/wayland_session.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace
 {
@@ -15,7 +18,10 @@ constexpr int kTimeoutMs = 10000;
 class WaylandProbeSession : public ProbeSession
 {
   public:
-    WaylandProbeSession() : reachable(SharedCompositor(sway)) {}
+    WaylandProbeSession(std::string path, const char *title)
+        : path(std::move(path)), title(title), reachable(SharedCompositor(sway))
+    {
+    }
     ~WaylandProbeSession() override { Stop(); }
 
     bool Start() override
@@ -24,11 +30,11 @@ class WaylandProbeSession : public ProbeSession
             ADD_FAILURE() << "no compositor: run the tests through ctest";
             return false;
         }
-        probe = StartChild({TOOLKIT_PROBE}, "", ClientEnvironment(sway));
+        probe = StartChild({path}, "", ClientEnvironment(sway));
         width = 250;
         height = 250;
-        bool shown = WaitForTitle(sway, kProbeTitle, true, kTimeoutMs);
-        EXPECT_TRUE(shown) << "no probe window; it says: " << probe.errText;
+        bool shown = WaitForTitle(sway, title, true, kTimeoutMs);
+        EXPECT_TRUE(shown) << "no window titled " << title << "; it says: " << probe.errText;
         return shown;
     }
 
@@ -37,13 +43,13 @@ class WaylandProbeSession : public ProbeSession
         StopChild(probe);
         StopKeyboard(keyboard);
         if (reachable) {
-            EXPECT_TRUE(WaitForTitle(sway, kProbeTitle, false, kTimeoutMs));
+            EXPECT_TRUE(WaitForTitle(sway, title, false, kTimeoutMs));
         }
     }
 
     void Resize(int newWidth, int newHeight) override
     {
-        ResizeTitled(sway, kProbeTitle, newWidth, newHeight);
+        ResizeTitled(sway, title, newWidth, newHeight);
         width = newWidth;
         height = newHeight;
     }
@@ -63,7 +69,7 @@ class WaylandProbeSession : public ProbeSession
         return false;
     }
 
-    void Close() override { CloseTitled(sway, kProbeTitle); }
+    void Close() override { CloseTitled(sway, title); }
 
     // Modifiers are held by the keyboard from its start to its end, so each
     // press gets a keyboard of its own.
@@ -86,7 +92,7 @@ class WaylandProbeSession : public ProbeSession
 
     // The window sits at the output's top-left corner, at its last size.
     Image Capture() override { return CaptureCorner(sway, width, height); }
-    bool WindowShown() override { return WaitForTitle(sway, kProbeTitle, true, 0); }
+    bool WindowShown() override { return WaitForTitle(sway, title, true, 0); }
 
   private:
     void Type(const std::string &keys, const std::vector<std::string> &held)
@@ -96,6 +102,8 @@ class WaylandProbeSession : public ProbeSession
         EXPECT_TRUE(TypeKeys(keyboard, keys));
     }
 
+    std::string path;
+    const char *title;
     Compositor sway;
     bool reachable;
     VirtualKeyboard keyboard;
@@ -104,10 +112,17 @@ class WaylandProbeSession : public ProbeSession
 
 std::unique_ptr<ProbeSession> OpenWaylandSession()
 {
-    return std::make_unique<WaylandProbeSession>();
+    return std::make_unique<WaylandProbeSession>(TOOLKIT_PROBE, kProbeTitle);
+}
+
+std::unique_ptr<ProbeSession> OpenWaylandProgramSession()
+{
+    return std::make_unique<WaylandProbeSession>(ProgramUnderTest(), "Halvenor");
 }
 
 } // namespace
 
 // Wayland offers no single-buffered window surface, so present must swap.
-const SessionKind kWaylandSession = {"Wayland", kDoubleBufferedSurface, false, OpenWaylandSession};
+const SessionKind kWaylandSession = {
+    "Wayland", kDoubleBufferedSurface,   false, OpenWaylandSession, true, false,
+    false,     OpenWaylandProgramSession};

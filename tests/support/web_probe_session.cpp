@@ -106,6 +106,10 @@ class WebProbeSession : public ProbeSession
              (modifiers.control ? "1" : "0"));
     }
     void UseOtherInput() override { Send("other"); }
+    // Stopping the driver would only hold its commands back: the page keeps
+    // running in the browser.
+    bool HoldEvents() override { return false; }
+    void ReleaseEvents() override {}
 
     Image Capture() override
     {

@@ -1,6 +1,6 @@
-// The Windows probe (toolkit_probe.exe of the 32-bit or the 64-bit build)
-// under Wine, on a display and a prefix copy of the session's own: openbox
-// frames the window Wine makes, XTest types at it.
+// The Windows probe (toolkit_probe.exe of the 32-bit or the 64-bit build),
+// or the program (halvenor.exe), under Wine, on a display and a prefix copy of the session's own:
+// openbox frames the window Wine makes, XTest types at it.
 #include "tests/support/probe_session.h"
 #include "tests/support/program_run.h"
 #include "tests/support/toolkit_probe.h"
@@ -22,9 +22,10 @@ constexpr int kTimeoutMs = 20000;
 class WineProbeSession : public ProbeSession
 {
   public:
-    explicit WineProbeSession(const char *buildDir) : probePath(buildDir)
+    // The program at this path in the build's tree, with its window's title.
+    WineProbeSession(const char *buildDir, const char *program, const char *title)
+        : probePath(std::string(buildDir) + "/" + program), title(title)
     {
-        probePath += "/tests/toolkit_probe.exe";
     }
     ~WineProbeSession() override
     {
@@ -45,8 +46,8 @@ class WineProbeSession : public ProbeSession
                 return false;
         }
         probe = StartWineChild(wine, probePath);
-        window = WaitForWindow(wine.x, kProbeTitle, kTimeoutMs);
-        EXPECT_NE(window, 0u) << "no probe window; it says: " << probe.errText;
+        window = WaitForWindow(wine.x, title, kTimeoutMs);
+        EXPECT_NE(window, 0u) << "no window titled " << title << "; it says: " << probe.errText;
         return window != 0u;
     }
 
@@ -122,23 +123,39 @@ class WineProbeSession : public ProbeSession
     Window ClientArea() { return Win32ClientArea(wine.x, window); }
 
     std::string probePath;
+    const char *title;
     WineSession wine;
     Window window = 0u;
 };
 
+constexpr const char *kProbe = "tests/toolkit_probe.exe";
+constexpr const char *kProgram = "app/halvenor.exe";
+
 std::unique_ptr<ProbeSession> OpenWineI686Session()
 {
-    return std::make_unique<WineProbeSession>(HALVENOR_WINDOWS_I686_DIR);
+    return std::make_unique<WineProbeSession>(HALVENOR_WINDOWS_I686_DIR, kProbe, kProbeTitle);
 }
 
 std::unique_ptr<ProbeSession> OpenWineX8664Session()
 {
-    return std::make_unique<WineProbeSession>(HALVENOR_WINDOWS_X86_64_DIR);
+    return std::make_unique<WineProbeSession>(HALVENOR_WINDOWS_X86_64_DIR, kProbe, kProbeTitle);
+}
+
+std::unique_ptr<ProbeSession> OpenWineI686ProgramSession()
+{
+    return std::make_unique<WineProbeSession>(HALVENOR_WINDOWS_I686_DIR, kProgram, "Halvenor");
+}
+
+std::unique_ptr<ProbeSession> OpenWineX8664ProgramSession()
+{
+    return std::make_unique<WineProbeSession>(HALVENOR_WINDOWS_X86_64_DIR, kProgram, "Halvenor");
 }
 
 } // namespace
 
 const SessionKind kWineI686Session = {
-    "Wine_i686", "surface single-buffered", true, OpenWineI686Session, false, true, true};
+    "Wine_i686", "surface single-buffered", true, OpenWineI686Session, false, true,
+    true,        OpenWineI686ProgramSession};
 const SessionKind kWineX8664Session = {
-    "Wine_x86_64", "surface single-buffered", true, OpenWineX8664Session, false, true, true};
+    "Wine_x86_64", "surface single-buffered",  true, OpenWineX8664Session, false, true,
+    true,          OpenWineX8664ProgramSession};

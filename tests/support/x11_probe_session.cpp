@@ -1,11 +1,13 @@
-// The probe on the X display that the fixture started: a window manager
-// (openbox or mutter) frames it, XTest types at it.
+// The probe, or the program, on the X display that the fixture started: a
+// window manager (openbox, mutter or i3) frames it, XTest types at it.
 #include "tests/support/probe_session.h"
 #include "tests/support/program_run.h"
 #include "tests/support/toolkit_probe.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace
 {
@@ -15,7 +17,10 @@ constexpr int kTimeoutMs = 10000;
 class X11ProbeSession : public ProbeSession
 {
   public:
-    X11ProbeSession() : display(OpenTestDisplay()) {}
+    X11ProbeSession(std::string path, const char *title)
+        : path(std::move(path)), title(title), display(OpenTestDisplay())
+    {
+    }
     ~X11ProbeSession() override
     {
         Stop();
@@ -28,17 +33,19 @@ class X11ProbeSession : public ProbeSession
             ADD_FAILURE() << "no X display: run the tests through ctest";
             return false;
         }
-        probe = StartChild({TOOLKIT_PROBE}, TestDisplayName());
-        window = WaitForWindow(display, kProbeTitle, kTimeoutMs);
-        EXPECT_NE(window, 0u) << "no probe window; it says: " << probe.errText;
+        probe = StartChild({path}, TestDisplayName());
+        window = WaitForWindow(display, title, kTimeoutMs);
+        EXPECT_NE(window, 0u) << "no window titled " << title << "; it says: " << probe.errText;
         return window != 0u;
     }
 
     void Stop() override
     {
         StopChild(probe);
-        if (display)
+        if (display) {
             SyncDisplay(display);
+            WaitUntilUnmanaged(display, window, kTimeoutMs);
+        }
         window = 0u;
     }
 
@@ -80,15 +87,24 @@ class X11ProbeSession : public ProbeSession
     bool WindowShown() override { return WindowIsViewable(display, window); }
 
   private:
+    std::string path;
+    const char *title;
     Display *display;
     Window window = 0u;
 };
 
 std::unique_ptr<ProbeSession> OpenX11Session()
 {
-    return std::make_unique<X11ProbeSession>();
+    return std::make_unique<X11ProbeSession>(TOOLKIT_PROBE, kProbeTitle);
+}
+
+std::unique_ptr<ProbeSession> OpenX11ProgramSession()
+{
+    return std::make_unique<X11ProbeSession>(ProgramUnderTest(), "Halvenor");
 }
 
 } // namespace
 
-const SessionKind kX11Session = {"X11", "surface single-buffered", true, OpenX11Session};
+const SessionKind kX11Session = {
+    "X11", "surface single-buffered", true, OpenX11Session, true, false,
+    false, OpenX11ProgramSession};

@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -118,6 +119,31 @@ bool WindowIsViewable(Display *display, Window window)
 {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+static bool ClientListHolds(Display *display, Window window)
+{
+    Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    bool holds = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 4096, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const unsigned long *items = reinterpret_cast<unsigned long *>(data);
+        holds = std::find(items, items + count, window) != items + count;
+    }
+    if (data)
+        XFree(data);
+    return holds;
+}
+
+void WaitUntilUnmanaged(Display *display, Window window, int timeoutMs)
+{
+    if (window != None)
+        WaitUntil([&] { return !ClientListHolds(display, window); }, timeoutMs);
 }
 
 static bool IsIconic(Display *display, Window window)

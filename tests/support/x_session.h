@@ -57,6 +57,14 @@ void UseMouse(Display *display, Window window);
 // Maximises the window, or returns it to its earlier size.
 void MaximiseWindow(Display *display, Window window, bool maximise);
 
+// Waits until the window manager has let go of the window (it is gone from
+// _NET_CLIENT_LIST), after its client ended. Until then a manager that
+// lags (mutter under load) may still configure the window's id, which the
+// server gives the next client's window when it reuses the ended client's
+// slot: the next test's window would get this one's size. Without a
+// manager it returns at once.
+void WaitUntilUnmanaged(Display *display, Window window, int timeoutMs);
+
 // Whether the window is mapped (viewable) now.
 bool WindowIsViewable(Display *display, Window window);
 // Waits until the window manager has it minimised (WM_STATE Iconic): some

@@ -2,7 +2,7 @@
 // Each launch has a fresh profile of its own; Firefox also gets an Xvfb of
 // its own, since without an X server its WebGL context is null. Both are
 // ended by process id.
-import {spawn} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -11,6 +11,23 @@ import puppeteer from 'puppeteer-core';
 export const kBrowsers = ['chromium', 'firefox'];
 
 const kExecutables = {chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-esr'};
+
+// puppeteer-core 24.43 speaks the WebDriver BiDi of Firefox 150 (ESR 140
+// lacks emulation.setScreenOrientationOverride, which every page's viewport
+// uses): an older one is refused at once, in one line, rather than failing
+// each test on its first command.
+const kOldestFirefox = 150;
+
+function RefuseOldFirefox() {
+  const said = execFileSync(kExecutables.firefox, ['--version'], {encoding: 'utf8'}).trim();
+  const major = Number(/(\d+)\./.exec(said)?.[1] ?? 0);
+  if (major < kOldestFirefox) {
+    throw new Error(
+      `${said} is too old for these tests: they need Firefox ESR ${kOldestFirefox} or newer ` +
+        `(Debian 12's security suite has it; run apt-get update and upgrade firefox-esr)`,
+    );
+  }
+}
 
 // An Xvfb on the first free display, which it names through -displayfd.
 function StartXvfb() {
@@ -73,6 +90,7 @@ export async function LaunchBrowser(name, {webgl = true, ownSignals = false} = {
         ...signals,
       });
     } else {
+      RefuseOldFirefox();
       xvfb = await StartXvfb();
       browser = await puppeteer.launch({
         browser: 'firefox',

@@ -1,14 +1,35 @@
 #include "toolkit/backend/context_start.h"
+#include "toolkit/toolkit.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+
+// The current context's surface, read as it starts.
+static bool doubleBuffered;
 
 void SetInitialContextState(void)
 {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    doubleBuffered = ContextIsDoubleBuffered();
+}
+
+void PresentContextFrame(void (*swapBuffers)(void))
+{
+    if (doubleBuffered)
+        swapBuffers();
+    else
+        glFinish();
+}
+
+int BufferingsToTry(unsigned mode, bool singleCrashes, bool order[2])
+{
+    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0 || singleCrashes;
+    order[0] = wantDouble;
+    order[1] = true;
+    return wantDouble ? 1 : 2;
 }
 
 bool ContextIsDoubleBuffered(void)

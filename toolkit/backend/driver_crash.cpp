@@ -1,4 +1,5 @@
 #include "toolkit/backend/driver_crash.h"
+#include "toolkit/backend/connection_state.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/resource_shortage.h"
 
@@ -16,6 +17,9 @@ static bool watching;
 // what is safe in a signal handler, and formatting is not.
 static char line[512];
 static size_t lineLength;
+static int connection = -1;
+static char lostLine[512];
+static size_t lostLineLength;
 
 static void GiveBackCrashSignals(void)
 {
@@ -26,6 +30,11 @@ static void GiveBackCrashSignals(void)
 static void SayDriverCrashed(int signal, siginfo_t *info, void *)
 {
     int savedErrno = errno;
+    if (ConnectionHungUp(connection)) {
+        ssize_t written = write(STDERR_FILENO, lostLine, lostLineLength);
+        (void)written;
+        _exit(1);
+    }
     ssize_t written = write(STDERR_FILENO, line, lineLength);
     (void)written; // nothing else could be told
     GiveBackCrashSignals();
@@ -36,10 +45,11 @@ static void SayDriverCrashed(int signal, siginfo_t *info, void *)
         raise(signal);
 }
 
-void WatchForDriverCrash(const char *title)
+void WatchForDriverCrash(void)
 {
     if (watching)
         return;
+    const char *title = ProgramTitle();
     char limit[96];
     if (DescribeAddressSpaceLimit(limit, sizeof limit))
         std::snprintf(line, sizeof line,
@@ -61,8 +71,16 @@ void WatchForDriverCrash(const char *title)
     watching = true;
 }
 
+void WatchDisplayConnection(int fd, const char *said)
+{
+    std::snprintf(lostLine, sizeof lostLine, "%s", said);
+    lostLineLength = std::strlen(lostLine);
+    connection = fd;
+}
+
 void StopWatchingForDriverCrash(void)
 {
+    connection = -1;
     if (!watching)
         return;
     GiveBackCrashSignals();

@@ -12,6 +12,26 @@ const char kCheckGlDrivers[] =
 const char kCheckGlx[] = "Check that the X server has the GLX extension and that Mesa's OpenGL "
                          "drivers are installed.";
 
+// Error handlers may run long after opening: the title is copied.
+static char programTitle[128];
+
+void KeepProgramTitle(const char *title)
+{
+    std::snprintf(programTitle, sizeof programTitle, "%s", title);
+}
+
+const char *ProgramTitle(void)
+{
+    return programTitle;
+}
+
+bool GiveUpOpening(void (*release)(void), const char *what, const char *why, const char *advice,
+                   FailureShown shown)
+{
+    release();
+    return ReportOpenFailure(programTitle, what, why, advice, shown);
+}
+
 bool ReportOpenFailure(const char *title, const char *what, const char *why, const char *advice,
                        FailureShown shown)
 {

@@ -1,4 +1,5 @@
 #include "toolkit/backend/resource_shortage.h"
+#include "toolkit/backend/failure_report.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -65,4 +66,26 @@ bool DescribeAddressSpaceLimit(char *text, size_t size)
     std::snprintf(text, size, "the process is allowed %llu MB of address space, ulimit -v",
                   static_cast<unsigned long long>(limit.rlim_cur >> 20));
     return true;
+}
+
+bool ReportNoConnection(int error, const char *variable)
+{
+    // Descriptors or memory run out make a connection fail too; that is no
+    // unreachable display.
+    Shortage shortage;
+    if (FindShortage(error, &shortage))
+        return ReportOpenFailure(ProgramTitle(), "cannot connect to the display", shortage.why,
+                                 shortage.advice, LINE_ONLY);
+    return ReportUnreachableDisplay(ProgramTitle(), variable);
+}
+
+bool GiveUpInDriver(void (*release)(void), int error, const char *what, const char *why,
+                    const char *advice)
+{
+    Shortage shortage;
+    if (!FindDriverShortage(error, &shortage))
+        return GiveUpOpening(release, what, why, advice, LINE_AND_BOX);
+    // The display may well offer the surface; the driver could not take it.
+    return GiveUpOpening(release, what == kNoSurface ? kNoWindow : what, shortage.why,
+                         shortage.advice, LINE_AND_BOX);
 }

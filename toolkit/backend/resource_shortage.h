@@ -23,3 +23,16 @@ bool FindDriverShortage(int error, Shortage *shortage);
 // The address-space limit as a failure line gives it, "the process is
 // allowed 400 MB of address space, ulimit -v"; false when there is none.
 bool DescribeAddressSpaceLimit(char *text, size_t size);
+
+// Why the connection to the display cannot be made (error is errno as the
+// connecting call left it): what ran short, where that shows, else that no
+// display answers at the variable that names it (ReportUnreachableDisplay).
+// No box: there may be nowhere to show one. Always returns false.
+bool ReportNoConnection(int error, const char *variable);
+
+// A backend's way out when the driver gave no surface or context: releases
+// what it made (release), then says what the driver ran short of, where
+// that shows, else what, why and advice; with the "Error" box. Always
+// returns false.
+bool GiveUpInDriver(void (*release)(void), int error, const char *what, const char *why,
+                    const char *advice);

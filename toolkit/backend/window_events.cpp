@@ -45,6 +45,12 @@ void NoteDrawableLimit(int width, int height)
     limitHeight = height > 0 ? height : 0;
 }
 
+void NotedDrawableLimit(int *width, int *height)
+{
+    *width = limitWidth;
+    *height = limitHeight;
+}
+
 // Whether the noted size is one the context cannot draw (0 x 0 while
 // minimised always can).
 static bool BeyondDrawableLimit(void)

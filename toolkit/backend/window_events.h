@@ -10,10 +10,15 @@
 //   draw (NoteDrawableLimit): once it is back within, one reshape and one
 //   paint.
 //
-// A backend settles whenever it has handled every event that waits, so that
-// a burst of changes gives one reshape per distinct size and a single paint.
-// Where the display system runs a loop of its own (a border dragged on
-// Win32), the backend may settle from inside it too.
+// A backend notes each event from the handler or listener that receives
+// it, except where the display system completes a change only later: the
+// Wayland backend notes the size from its loop, once the configure that
+// ends a set of changes has been dispatched. It settles whenever it has
+// handled every event that waits, so that a burst of changes gives one
+// reshape per distinct size and at most one paint per settle (a burst that
+// arrives at once, one paint; a border dragged, one each time the stream of
+// sizes pauses). Where the display system runs a loop of its own (a border
+// dragged on Win32), the backend may settle from inside it too.
 #pragma once
 
 #include "toolkit/toolkit.h"
@@ -47,6 +52,9 @@ void NoteSize(int width, int height);
 // It belongs to the context: noted when the window opens, kept by
 // BeginWindowEvents, forgotten by EndWindowEvents. No limit until noted.
 void NoteDrawableLimit(int width, int height);
+// The drawable limit as noted, for the backend's hints to the display
+// system: 0 x 0 for none.
+void NotedDrawableLimit(int *width, int *height);
 // Whether the window is minimised now. Display systems without that state
 // (xdg-shell) never note it. A restore paints, unless the window was hidden
 // meanwhile: then the damage that comes when it is shown again does.

@@ -1,4 +1,5 @@
-// Finding and loading the toolkit's modules.
+// Finding and loading the toolkit's modules, and the libraries that
+// backends load only when they need them.
 #include "toolkit/module/module_loader.h"
 
 #include <cstdio>
@@ -25,6 +26,20 @@ static bool ModulePath(const char *name, char *path, size_t size)
     return written > 0 && static_cast<size_t>(written) < size;
 }
 
+void *OpenLocalLibrary(void **library, const char *name, const char **error)
+{
+    if (!*library)
+        *library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!*library && error)
+        *error = dlerror();
+    return *library;
+}
+
+void *FindSymbol(void *library, const char *name)
+{
+    return dlsym(library, name);
+}
+
 const ToolkitModule *LoadToolkitModule(const char *name, const char **error)
 {
     char path[4200];
@@ -32,14 +47,11 @@ const ToolkitModule *LoadToolkitModule(const char *name, const char **error)
         *error = "cannot tell where the program is installed";
         return nullptr;
     }
-    // Loading twice hands back the same handle; local scope keeps the
-    // module's libraries out of every other symbol lookup.
-    void *handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        *error = dlerror();
+    // (Loading a module twice hands back the same handle.)
+    void *handle = nullptr;
+    if (!OpenLocalLibrary(&handle, path, error))
         return nullptr;
-    }
-    auto module = static_cast<const ToolkitModule *>(dlsym(handle, TOOLKIT_MODULE_SYMBOL));
+    auto module = static_cast<const ToolkitModule *>(FindSymbol(handle, TOOLKIT_MODULE_SYMBOL));
     if (!module)
         *error = "the module has no table";
     return module;

@@ -2,7 +2,10 @@
 // its files share. Internal to the module (module/module.h).
 #pragma once
 
+#include <cstddef>
+
 #include "toolkit/backend/backend.h"
+#include "toolkit/backend/backend_services.h"
 
 #include <EGL/egl.h>
 #include <cstdint>
@@ -21,7 +24,6 @@ struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
 
 struct WaylandWindow {
-    const char *title; // for the failure lines
     wl_display *display;
     wl_registry *registry;
     // Globals; the optional ones stay null where the compositor lacks them.
@@ -53,10 +55,8 @@ struct WaylandWindow {
     int scale;                       // integer output scale, 1 or more
     int scale120;                    // fractional scale in 120ths; 0 when not offered
     int bufferScale;                 // what the surface has been told
-    int bufferWidth, bufferHeight;   // the size the next frame has, in pixels
-    // The largest buffer the context can draw, in pixels (0 until it
-    // exists), and the largest logical size the compositor has been told.
-    int limitWidth, limitHeight;
+    // The largest logical size the compositor has been told (the drawable
+    // limit at the scale in use), so that it is told again only on a change.
     int maxLogicalWidth, maxLogicalHeight;
 
     // Whether the latest configure has the window maximised or fullscreen,
@@ -74,6 +74,11 @@ struct WaylandWindow {
 
 extern WaylandWindow wayland;
 
+// The program's backend services (the event policy, the failure reports,
+// the close signals), handed over as it loads the module: every call of one
+// goes through it. Set before the backend is used.
+extern const BackendServices *services;
+
 // wayland_window.cpp: the open window and its end.
 void CloseWaylandWindow(void);
 bool PresentWaylandFrame(void);
@@ -87,9 +92,12 @@ void ChooseConfigureSize(int *width, int *height);
 // Commits the surface once a configure has been acknowledged with no frame
 // after it, so that the compositor sees the acknowledgement applied.
 void CommitOwedConfigure(void);
-// The buffer size from the logical size and the scale, the logical size
-// kept within what the context can draw at that scale; resizes the EGL
-// window, which the next frame then has.
+// The size in pixels of the next frame's buffer: the logical size at the
+// scale in use.
+void BufferSize(int *width, int *height);
+// Keeps the logical size within what the context can draw at the scale in
+// use, and tells the compositor that largest size; resizes the EGL window
+// to the buffer size, which the next frame then has.
 void UpdateBufferSize(void);
 
 // Where the compositor has asked for decorations drawn by the window, gives
@@ -102,6 +110,8 @@ void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display);
 // One line on standard error saying why the connection ended (lost, or a
 // protocol error), then the end of the process with status 1.
 [[noreturn]] void ReportConnectionEnd(void);
+// The lost-connection line (with its newline) for that error (errno).
+void FormatConnectionLost(char *line, size_t size, int error);
 
 // wayland_outputs.cpp: output scales and the outputs the surface is on.
 void BindOutput(uint32_t name, uint32_t version);
@@ -137,6 +147,3 @@ bool ClientDecorationsAsked(void);
 // The xdg-decoration object alone, before the roles it belongs to go.
 void ReleaseServerDecoration(void);
 void ReleaseDecorations(void);
-
-// The backend's table, for the module's export.
-extern const ToolkitBackend waylandBackend;

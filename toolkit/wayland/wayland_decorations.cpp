@@ -3,8 +3,7 @@
 // (GNOME, weston) libdecor draws them. libdecor is loaded only there: it
 // costs milliseconds, and where it is not installed the window simply has
 // no decorations.
-#include "toolkit/backend/window_events.h"
-#include "toolkit/wayland/optional_library.h"
+#include "toolkit/module/module_loader.h"
 #include "toolkit/wayland/wayland.h"
 
 #include "xdg-decoration-unstable-v1-client-protocol.h"
@@ -78,7 +77,7 @@ static libdecor_frame *frame;
 
 static bool LoadLibdecor(void)
 {
-    decor.library = OpenOptionalLibrary(&libdecorLibrary, "libdecor-0.so.0");
+    decor.library = OpenLocalLibrary(&libdecorLibrary, "libdecor-0.so.0");
     if (!decor.library)
         return false;
     if (LookUp(decor.library, "libdecor_new", &decor.create) &&
@@ -106,7 +105,7 @@ static void ReportLibdecorError(libdecor *, libdecor_error, const char *message)
     std::fprintf(stderr,
                  "%s: the window decorations failed on this Wayland compositor (%s). Start it "
                  "again on X11 (set DISPLAY), or report the compositor's name.\n",
-                 wayland.title, message);
+                 services->ProgramTitle(), message);
     _exit(1);
 }
 
@@ -136,7 +135,7 @@ static void Configure(libdecor_frame *configured, libdecor_configuration *config
 
 static void Close(libdecor_frame *, void *)
 {
-    NoteCloseRequest();
+    services->NoteCloseRequest();
 }
 
 // The decorations are subsurfaces that show only with the window's commit.

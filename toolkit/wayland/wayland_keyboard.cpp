@@ -6,8 +6,7 @@
 // A key that is already down when the window gets the keyboard does
 // nothing, as on X11, where only a press while the window has the focus is
 // a KeyPress: Escape held at that moment ends nothing until pressed again.
-#include "toolkit/backend/window_events.h"
-#include "toolkit/wayland/optional_library.h"
+#include "toolkit/module/module_loader.h"
 #include "toolkit/wayland/wayland.h"
 
 #include <wayland-client.h>
@@ -32,7 +31,7 @@ static bool LoadXkb(void)
 {
     if (xkb.newContext)
         return true;
-    void *library = OpenOptionalLibrary(&xkbLibrary, "libxkbcommon.so.0");
+    void *library = OpenLocalLibrary(&xkbLibrary, "libxkbcommon.so.0");
     if (library && LookUp(library, "xkb_context_new", &xkb.newContext) &&
         LookUp(library, "xkb_context_unref", &xkb.releaseContext) &&
         LookUp(library, "xkb_keymap_new_from_string", &xkb.newKeymap) &&
@@ -113,7 +112,7 @@ static void Key(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_
     const xkb_keysym_t *symbols = nullptr;
     int count = xkb.symbolsByLevel(keymap, code, keyLayout, 0, &symbols);
     if (count == 1 && symbols[0] == XKB_KEY_Escape)
-        NoteEscape();
+        services->NoteEscape();
 }
 
 static void Modifiers(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t group)

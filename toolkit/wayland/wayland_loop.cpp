@@ -1,8 +1,7 @@
 // The Wayland backend's event loop: dispatches the compositor's events,
-// turns them into notes for the event policy (window_events.h), and sleeps
-// in poll() on the connection and the close-signal pipe.
-#include "toolkit/backend/close_signals.h"
-#include "toolkit/backend/window_events.h"
+// turns what they left into notes for the event policy (window_events.h),
+// and sleeps on the connection and the close-signal pipe
+// (close_signals.h).
 #include "toolkit/wayland/wayland.h"
 
 #include <wayland-client.h>
@@ -27,16 +26,24 @@ void ReportConnectionEnd(void)
                      "%s: the Wayland compositor refused a request and closed the connection "
                      "(protocol error %u on %s@%u). Start it again; should it recur, report it "
                      "with the compositor's name.\n",
-                     wayland.title, code, interface ? interface->name : "an object", objectId);
+                     services->ProgramTitle(), code, interface ? interface->name : "an object",
+                     objectId);
     } else {
-        const char *name = std::getenv("WAYLAND_DISPLAY");
-        std::fprintf(stderr,
-                     "%s: lost the connection to the Wayland compositor %s (%s). Start it again "
-                     "once the compositor is back.\n",
-                     wayland.title, name && *name ? name : "wayland-0",
-                     std::strerror(error ? error : EPIPE));
+        char line[512];
+        FormatConnectionLost(line, sizeof line, error ? error : EPIPE);
+        std::fputs(line, stderr);
     }
     _exit(1);
+}
+
+void FormatConnectionLost(char *line, size_t size, int error)
+{
+    const char *name = std::getenv("WAYLAND_DISPLAY");
+    std::snprintf(line, size,
+                  "%s: lost the connection to the Wayland compositor %s (%s). Start it again once "
+                  "the compositor is back.\n",
+                  services->ProgramTitle(), name && *name ? name : "wayland-0",
+                  std::strerror(error));
 }
 
 static void Dispatch(void)
@@ -66,15 +73,7 @@ static void WaitForEvents(void)
         return;
     }
     Flush();
-    pollfd sources[2] = {{wl_display_get_fd(wayland.display), POLLIN, 0},
-                         {CloseSignalDescriptor(), POLLIN, 0}};
-    if (poll(sources, 2, -1) < 0) {
-        wl_display_cancel_read(wayland.display);
-        return;
-    }
-    if (sources[1].revents & POLLIN)
-        NoteCloseRequest();
-    if (sources[0].revents & (POLLIN | POLLERR | POLLHUP)) {
+    if (services->AwaitConnectionOrCloseSignal(wl_display_get_fd(wayland.display))) {
         if (wl_display_read_events(wayland.display) < 0)
             ReportConnectionEnd();
     } else {
@@ -88,10 +87,12 @@ static void NoteWindowEvents(void)
 {
     FollowDecorationAnswer();
     ApplyConfigure();
-    NoteSize(wayland.bufferWidth, wayland.bufferHeight);
+    int width = 0, height = 0;
+    BufferSize(&width, &height);
+    services->NoteSize(width, height);
     if (wayland.repaintOwed && wayland.configured) {
         wayland.repaintOwed = false;
-        NoteDamage();
+        services->NoteDamage();
     }
 }
 
@@ -101,21 +102,22 @@ void RunWaylandMainLoop(ResizeHandler resize, DisplayHandler display)
         return;
     // A new size needs a paint by itself, and xdg-shell has no minimised
     // state: the size stays what it was while minimised.
-    BeginWindowEvents(
-        {resize, display, wayland.bufferWidth, wayland.bufferHeight, true, CloseWaylandWindow});
-    CatchCloseSignals();
+    int width = 0, height = 0;
+    BufferSize(&width, &height);
+    services->BeginWindowEvents({resize, display, width, height, true, CloseWaylandWindow});
+    services->CatchCloseSignals();
 
     NoteWindowEvents();
-    SettleWindowEvents();
+    services->SettleWindowEvents();
     CommitOwedConfigure();
-    while (!CloseRequested()) {
+    while (!services->CloseRequested()) {
         WaitForEvents();
         NoteWindowEvents();
-        SettleWindowEvents();
+        services->SettleWindowEvents();
         CommitOwedConfigure();
     }
 
-    ReleaseCloseSignals();
-    EndWindowEvents();
+    services->ReleaseCloseSignals();
+    services->EndWindowEvents();
     CloseWaylandWindow();
 }

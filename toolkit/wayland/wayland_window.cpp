@@ -1,8 +1,5 @@
 // The Wayland backend's window: the connection and its globals, an xdg-shell
 // toplevel, its EGL context, and presenting frames.
-#include "toolkit/backend/context_start.h"
-#include "toolkit/backend/failure_report.h"
-#include "toolkit/backend/window_events.h"
 #include "toolkit/egl/egl_context.h"
 #include "toolkit/module/module.h"
 #include "toolkit/wayland/wayland.h"
@@ -13,17 +10,18 @@
 #include "xdg-shell-client-protocol.h"
 
 #include <EGL/eglext.h>
-#include <GL/gl.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 WaylandWindow wayland;
+const BackendServices *services;
 
 static uint32_t Version(uint32_t offered, uint32_t wanted)
 {
@@ -100,7 +98,7 @@ static void ConfigureToplevel(void *, xdg_toplevel *, int32_t width, int32_t hei
 
 static void CloseToplevel(void *, xdg_toplevel *)
 {
-    NoteCloseRequest();
+    services->NoteCloseRequest();
 }
 
 // xdg_wm_base is bound at version 1, which has neither configure_bounds nor
@@ -117,7 +115,7 @@ static void CreateToplevel(const char *title)
     wayland.toplevel = xdg_surface_get_toplevel(wayland.xdgSurface);
     xdg_toplevel_add_listener(wayland.toplevel, &toplevelListener, nullptr);
     xdg_toplevel_set_title(wayland.toplevel, title);
-    // Desktops match the window to halvenor.desktop by it.
+    // Desktops match the window to the desktop entry (its StartupWMClass) by it.
     xdg_toplevel_set_app_id(wayland.toplevel, "halvenor");
     RequestServerDecorations();
     wl_surface_commit(wayland.surface);
@@ -135,15 +133,21 @@ static int LargestLogicalSize(int limit)
     return limit / wayland.scale;
 }
 
-// Keeps the window within what the context can draw at the scale in use,
-// whatever the compositor asked; and tells it that largest size, so that it
-// asks for no larger. (Like the size, it takes effect with the next commit.)
+// Keeps the window within what the context can draw at the scale in use
+// (the policy's drawable limit), whatever the compositor asked: on Wayland
+// the window sets its own size, which the compositor takes (sway does,
+// even past the largest size it was told). Tells the compositor
+// that largest size too, so that it asks for no larger. This is Wayland's
+// way of what X11's size hints and Win32's tracking size do. (Like the
+// size, it takes effect with the next commit.)
 static void KeepWithinDrawableLimit(void)
 {
-    if (wayland.limitWidth <= 0 || wayland.limitHeight <= 0)
+    int limitWidth = 0, limitHeight = 0;
+    services->NotedDrawableLimit(&limitWidth, &limitHeight);
+    if (limitWidth <= 0 || limitHeight <= 0)
         return;
-    int maxWidth = LargestLogicalSize(wayland.limitWidth);
-    int maxHeight = LargestLogicalSize(wayland.limitHeight);
+    int maxWidth = LargestLogicalSize(limitWidth);
+    int maxHeight = LargestLogicalSize(limitHeight);
     wayland.logicalWidth = std::min(wayland.logicalWidth, maxWidth);
     wayland.logicalHeight = std::min(wayland.logicalHeight, maxHeight);
     if (maxWidth == wayland.maxLogicalWidth && maxHeight == wayland.maxLogicalHeight)
@@ -172,27 +176,32 @@ void FollowDecorationAnswer(void)
     wayland.configureSerial = 0;
     wayland.framePresented = false;
     wayland.repaintOwed = true;
-    if (!DecorateWithLibdecor(wayland.title))
-        CreateToplevel(wayland.title);
+    if (!DecorateWithLibdecor(services->ProgramTitle()))
+        CreateToplevel(services->ProgramTitle());
     // The new roles are told the largest size afresh.
     wayland.maxLogicalWidth = wayland.maxLogicalHeight = 0;
     KeepWithinDrawableLimit();
 }
 
+void BufferSize(int *width, int *height)
+{
+    if (wayland.scale120 > 0) {
+        // Rounded half away from zero, as wp_fractional_scale_v1 asks.
+        *width = (wayland.logicalWidth * wayland.scale120 + 60) / 120;
+        *height = (wayland.logicalHeight * wayland.scale120 + 60) / 120;
+    } else {
+        *width = wayland.logicalWidth * wayland.scale;
+        *height = wayland.logicalHeight * wayland.scale;
+    }
+}
+
 void UpdateBufferSize(void)
 {
     KeepWithinDrawableLimit();
-    if (wayland.scale120 > 0) {
-        // Rounded half away from zero, as wp_fractional_scale_v1 asks.
-        wayland.bufferWidth = (wayland.logicalWidth * wayland.scale120 + 60) / 120;
-        wayland.bufferHeight = (wayland.logicalHeight * wayland.scale120 + 60) / 120;
-    } else {
-        wayland.bufferWidth = wayland.logicalWidth * wayland.scale;
-        wayland.bufferHeight = wayland.logicalHeight * wayland.scale;
-    }
+    int width = 0, height = 0;
+    BufferSize(&width, &height);
     if (wayland.eglWindow)
-        wl_egl_window_resize(wayland.eglWindow, std::max(wayland.bufferWidth, 1),
-                             std::max(wayland.bufferHeight, 1), 0, 0);
+        wl_egl_window_resize(wayland.eglWindow, std::max(width, 1), std::max(height, 1), 0, 0);
 }
 
 void ApplyConfigure(void)
@@ -230,13 +239,30 @@ void CommitOwedConfigure(void)
     wayland.commitOwed = false;
 }
 
-// Releases whatever was made so far, then says why the window cannot open;
-// the title is kept apart first, since the release clears the state.
-static bool GiveUp(const char *what, const char *why, const char *advice, FailureShown shown)
+// A failure once the compositor has gone is its going: said as such, with
+// nothing released through the dead connection (libdecor's plugin crashes
+// on it) and no box.
+static void EndIfConnectionLost(void)
 {
-    const char *title = wayland.title;
-    CloseWaylandWindow();
-    return ReportOpenFailure(title, what, why, advice, shown);
+    if (wl_display_get_error(wayland.display) != 0 ||
+        services->ConnectionHungUp(wl_display_get_fd(wayland.display)))
+        ReportConnectionEnd();
+}
+
+// Releases whatever was made so far, then says why the window cannot open.
+static bool GiveUp(const char *what, const char *why, const char *advice)
+{
+    EndIfConnectionLost();
+    return services->GiveUpOpening(CloseWaylandWindow, what, why, advice, LINE_ONLY);
+}
+
+// The same for a failure in the driver, which may have run short of
+// descriptors or memory; with the "Error" box.
+static bool GiveUpInDriver(int error, const char *what, const char *why)
+{
+    EndIfConnectionLost();
+    return services->GiveUpInDriver(CloseWaylandWindow, error, what, why,
+                                    services->kCheckGlDrivers);
 }
 
 // libwayland writes its own lines about a protocol error before the call
@@ -247,41 +273,50 @@ static void KeepQuiet(const char *, va_list)
 
 // The globals in one round trip; no window without a compositor and
 // xdg-shell.
-static bool Connect(const char *title)
+static bool Connect(void)
 {
     wl_log_set_handler_client(KeepQuiet);
+    const char *name = std::getenv("WAYLAND_DISPLAY");
+    // Until the first round trip has come back.
+    services->AwaitFirstAnswer(services->ProgramTitle(), name && *name ? name : "wayland-0", true);
     wayland.display = wl_display_connect(nullptr);
-    if (!wayland.display)
-        return ReportUnreachableDisplay(title, "WAYLAND_DISPLAY");
+    if (!wayland.display) {
+        int connectError = errno;
+        services->StopAwaitingAnswer();
+        return services->ReportNoConnection(connectError, "WAYLAND_DISPLAY");
+    }
+    services->WatchForDriverCrash();
+    static char lostLine[512];
+    FormatConnectionLost(lostLine, sizeof lostLine, EPIPE);
+    services->WatchDisplayConnection(wl_display_get_fd(wayland.display), lostLine);
     wayland.registry = wl_display_get_registry(wayland.display);
     wl_registry_add_listener(wayland.registry, &registryListener, nullptr);
     if (wl_display_roundtrip(wayland.display) < 0)
         ReportConnectionEnd();
+    services->StopAwaitingAnswer();
     if (!wayland.compositor || !wayland.wmBase)
-        return GiveUp(kNoWindow, "the Wayland compositor offers no xdg-shell",
-                      "Run it on a desktop compositor, or on X11 with DISPLAY set.", LINE_ONLY);
+        return GiveUp(services->kNoWindow, "the Wayland compositor offers no xdg-shell",
+                      "Run it on a desktop compositor, or on X11 with DISPLAY set.");
     xdg_wm_base_add_listener(wayland.wmBase, &wmBaseListener, nullptr);
     return true;
 }
 
 static EGLConfig config;
-static bool presentBySwap;
 
 static bool CreateContext(unsigned displayMode)
 {
     wayland.eglDisplay = StartEglDisplay(EGL_PLATFORM_WAYLAND_KHR, wayland.display);
     if (wayland.eglDisplay == EGL_NO_DISPLAY)
-        return GiveUp(kNoSurface, "EGL cannot start on the Wayland display", kCheckGlDrivers,
-                      LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoSurface,
+                              "EGL cannot start on the Wayland display");
     bool withDepth = (displayMode & DISPLAY_DEPTH16) != 0;
     if (!ChooseEglConfig(wayland.eglDisplay, EGL_WINDOW_BIT, withDepth, &config))
-        return GiveUp(kNoSurface,
-                      withDepth ? "no RGB EGL config with a depth buffer" : "no RGB EGL config",
-                      kCheckGlDrivers, LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoSurface,
+                              withDepth ? "no RGB EGL config with a depth buffer"
+                                        : "no RGB EGL config");
     wayland.eglContext = CreateEglContext(wayland.eglDisplay, config);
     if (wayland.eglContext == EGL_NO_CONTEXT)
-        return GiveUp(kNoContext, "no desktop OpenGL context through EGL", kCheckGlDrivers,
-                      LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoContext, "no desktop OpenGL context through EGL");
     return true;
 }
 
@@ -289,17 +324,19 @@ static bool CreateContext(unsigned displayMode)
 // size of its first buffer when the context is made current.
 static bool MakeContextCurrent(void)
 {
-    wayland.eglWindow = wl_egl_window_create(wayland.surface, std::max(wayland.bufferWidth, 1),
-                                             std::max(wayland.bufferHeight, 1));
+    int width = 0, height = 0;
+    BufferSize(&width, &height);
+    wayland.eglWindow =
+        wl_egl_window_create(wayland.surface, std::max(width, 1), std::max(height, 1));
     wayland.eglSurface =
         eglCreateWindowSurface(wayland.eglDisplay, config,
                                reinterpret_cast<EGLNativeWindowType>(wayland.eglWindow), nullptr);
     if (wayland.eglSurface == EGL_NO_SURFACE)
-        return GiveUp(kNoSurface, "EGL cannot make a surface for the window", kCheckGlDrivers,
-                      LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoSurface,
+                              "EGL cannot make a surface for the window");
     if (!eglMakeCurrent(wayland.eglDisplay, wayland.eglSurface, wayland.eglSurface,
                         wayland.eglContext))
-        return GiveUp(kNoContext, "eglMakeCurrent failed", kCheckGlDrivers, LINE_AND_BOX);
+        return GiveUpInDriver(errno, services->kNoContext, "eglMakeCurrent failed");
     // A swap never waits for the compositor's frame callback, which a
     // hidden window never gets.
     eglSwapInterval(wayland.eglDisplay, 0);
@@ -316,10 +353,9 @@ static void WaitForConfigure(void)
 static bool OpenWaylandWindow(const WindowRequest &request)
 {
     wayland = {};
-    wayland.title = request.title;
     wayland.scale = 1;
     wayland.bufferScale = 1;
-    if (!Connect(request.title))
+    if (!Connect())
         return false;
 
     // Wayland places windows itself: only the size is the program's.
@@ -345,15 +381,13 @@ static bool OpenWaylandWindow(const WindowRequest &request)
     if (!MakeContextCurrent())
         return false;
 
-    SetInitialContextState();
-    presentBySwap = ContextIsDoubleBuffered();
+    services->SetInitialContextState();
     // Wayland sets no largest surface of its own: the GL's counts. The
     // first configure came before it was known.
-    DrawableLimit limit = ReadDrawableLimit(INT_MAX, INT_MAX);
-    wayland.limitWidth = limit.width;
-    wayland.limitHeight = limit.height;
-    NoteDrawableLimit(limit.width, limit.height);
+    DrawableLimit limit = services->ReadDrawableLimit(INT_MAX, INT_MAX);
+    services->NoteDrawableLimit(limit.width, limit.height);
     UpdateBufferSize();
+    services->NoteFirstFrameOwed(services->ProgramTitle());
     return true;
 }
 
@@ -395,6 +429,8 @@ void CloseWaylandWindow(void)
     wl_display_flush(wayland.display);
     wl_display_disconnect(wayland.display);
     wayland = {};
+    services->StopWatchingForDriverCrash();
+    services->NoteFirstFrameFinished();
 }
 
 // The new buffer scale (or viewport) goes with the first frame of the new
@@ -411,6 +447,11 @@ static void ApplyBufferScale(void)
     }
 }
 
+static void SwapWaylandBuffers(void)
+{
+    eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
+}
+
 bool PresentWaylandFrame(void)
 {
     if (!wayland.display)
@@ -420,14 +461,23 @@ bool PresentWaylandFrame(void)
     if (!wayland.configured)
         return true;
     ApplyBufferScale();
-    if (presentBySwap)
-        eglSwapBuffers(wayland.eglDisplay, wayland.eglSurface);
-    else
-        glFinish();
+    services->PresentContextFrame(SwapWaylandBuffers);
     wayland.commitOwed = false;
+    // The driver has drawn a whole frame: what it needed to set up is there.
+    if (!wayland.framePresented)
+        services->StopWatchingForDriverCrash();
     wayland.framePresented = true;
+    services->NoteFirstFrameFinished();
     return true;
 }
 
-const ToolkitBackend waylandBackend = {OpenWaylandWindow, RunWaylandMainLoop, PresentWaylandFrame};
-TOOLKIT_MODULE_EXPORT halvenorModule = {&waylandBackend, nullptr};
+static const ToolkitBackend waylandBackend = {OpenWaylandWindow, RunWaylandMainLoop,
+                                              PresentWaylandFrame};
+
+static const ToolkitBackend *TakeServices(const BackendServices &given)
+{
+    services = &given;
+    return &waylandBackend;
+}
+
+TOOLKIT_MODULE_EXPORT halvenorModule = {TakeServices, nullptr};

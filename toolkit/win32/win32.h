@@ -29,6 +29,10 @@ LRESULT CALLBACK HandleWin32Message(HWND window, UINT message, WPARAM wParam, LP
 // The loop of toolkit.h's RunMainLoop (win32_loop.cpp).
 void RunWin32MainLoop(ResizeHandler resize, DisplayHandler display);
 
+// "CALL failed: the system's reason", from the thread's last error; the
+// text lasts until the next call.
+const char *SayFailed(const char *call);
+
 // UTF-8 text in the system's wide characters; empty if it does not fit.
 inline void WidenText(const char *text, wchar_t *wide, int capacity)
 {

@@ -1,12 +1,11 @@
 // The Win32 backend's window: its class, its place on the screen at the
-// window's DPI, its pixel format and palette, its WGL context, and
-// presenting frames.
+// window's DPI, starting its WGL context (wgl_context.cpp), and presenting
+// frames.
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/window_events.h"
+#include "toolkit/win32/wgl_context.h"
 #include "toolkit/win32/win32.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,12 +19,6 @@ static const DWORD windowExStyle = 0;
 static Win32Window current; // window is null while nothing is open
 static HINSTANCE instance;
 static bool classRegistered;
-static HGLRC context;
-static HPALETTE palette;
-static bool presentBySwap;
-static char programTitle[128];
-// The largest client size the context can draw; none until it exists.
-static DrawableLimit drawableLimit;
 // WM_SIZE reports the client size in 16 bits each way.
 constexpr int kLargestWin32Client = 65535;
 
@@ -123,8 +116,7 @@ static bool RegisterWindowClass(void)
     return classRegistered;
 }
 
-// "CALL failed: the system's reason", from the thread's last error.
-static const char *SayFailed(const char *call)
+const char *SayFailed(const char *call)
 {
     static char why[512];
     DWORD error = GetLastError();
@@ -144,94 +136,10 @@ static const char *SayFailed(const char *call)
     return why;
 }
 
-// A format for the request, read back into *chosen: RGBA with 24 colour bits
-// and no alpha, the depth buffer the mode asks for, one colour buffer unless
-// doubleBuffered. 0 unless OpenGL can draw with it in a window.
-static int ChooseFormat(HDC dc, unsigned mode, bool doubleBuffered, PIXELFORMATDESCRIPTOR *chosen)
-{
-    PIXELFORMATDESCRIPTOR wanted = {};
-    wanted.nSize = sizeof wanted;
-    wanted.nVersion = 1;
-    wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    if (doubleBuffered)
-        wanted.dwFlags |= PFD_DOUBLEBUFFER;
-    wanted.iPixelType = PFD_TYPE_RGBA;
-    wanted.cColorBits = 24;
-    wanted.cDepthBits = (mode & DISPLAY_DEPTH16) ? 16 : 0;
-    wanted.iLayerType = PFD_MAIN_PLANE;
-    int format = ChoosePixelFormat(dc, &wanted);
-    if (format == 0 || !DescribePixelFormat(dc, format, sizeof *chosen, chosen))
-        return 0;
-    const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-    if ((chosen->dwFlags & needed) != needed || chosen->iPixelType != PFD_TYPE_RGBA)
-        return 0;
-    return format;
-}
-
-// One colour channel of palette entry index, as the format packs it.
-static BYTE PaletteComponent(int index, BYTE bits, BYTE shift)
-{
-    int largest = (1 << bits) - 1;
-    return static_cast<BYTE>(largest ? ((index >> shift) & largest) * 255 / largest : 0);
-}
-
-// The palette a display of 256 colours or fewer needs to show RGBA: every
-// colour the format's split of its bits can hold (3-3-2 on 8-bit displays).
-static HPALETTE MakePalette(const PIXELFORMATDESCRIPTOR &format)
-{
-    struct {
-        WORD version;
-        WORD count;
-        PALETTEENTRY entries[256];
-    } colours = {};
-    int bits = format.cColorBits < 8 ? format.cColorBits : 8;
-    colours.version = 0x300;
-    colours.count = static_cast<WORD>(1 << bits);
-    for (int i = 0; i < colours.count; ++i) {
-        colours.entries[i].peRed = PaletteComponent(i, format.cRedBits, format.cRedShift);
-        colours.entries[i].peGreen = PaletteComponent(i, format.cGreenBits, format.cGreenShift);
-        colours.entries[i].peBlue = PaletteComponent(i, format.cBlueBits, format.cBlueShift);
-    }
-    return CreatePalette(reinterpret_cast<LOGPALETTE *>(&colours));
-}
-
-// Maps the palette into the system's; whether any colour changed.
-static bool RealizeWindowPalette(void)
-{
-    SelectPalette(current.dc, palette, FALSE);
-    UINT changed = RealizePalette(current.dc);
-    return changed != GDI_ERROR && changed > 0;
-}
-
 // Releases whatever was made so far, then says why the window cannot open.
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
-    CloseWin32Window();
-    return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
-}
-
-static bool SetUpSurface(unsigned mode)
-{
-    PIXELFORMATDESCRIPTOR chosen = {};
-    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0;
-    int format = ChooseFormat(current.dc, mode, wantDouble, &chosen);
-    // Where no single-buffered format exists, a double-buffered one will do.
-    if (!format && !wantDouble)
-        format = ChooseFormat(current.dc, mode, true, &chosen);
-    if (!format)
-        return GiveUp(kNoSurface,
-                      (mode & DISPLAY_DEPTH16) ? "no RGB pixel format with a depth buffer"
-                                               : "no RGB pixel format",
-                      kCheckGlDrivers);
-    if (!SetPixelFormat(current.dc, format, &chosen))
-        return GiveUp(kNoSurface, SayFailed("SetPixelFormat"), kCheckGlDrivers);
-
-    if (chosen.dwFlags & PFD_NEED_PALETTE) {
-        palette = MakePalette(chosen);
-        if (palette)
-            RealizeWindowPalette();
-    }
-    return true;
+    return GiveUpOpening(CloseWin32Window, what, why, advice, LINE_AND_BOX);
 }
 
 // GetConsoleProcessList is looked up, as Windows 2000 lacks it.
@@ -261,7 +169,6 @@ static void BringToFront(HWND window)
 
 static bool OpenWin32Window(const WindowRequest &request)
 {
-    std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
     instance = GetModuleHandleW(nullptr);
     LoadDpiCalls();
     if (!RegisterWindowClass())
@@ -293,19 +200,14 @@ static bool OpenWin32Window(const WindowRequest &request)
     if (!current.dc)
         return GiveUp("cannot open the window: it has no device context", SayFailed("GetDC"),
                       kFreeResources);
-    if (!SetUpSurface(request.displayMode))
-        return false;
-
-    context = wglCreateContext(current.dc);
-    if (!context)
-        return GiveUp(kNoContext, SayFailed("wglCreateContext"), kCheckGlDrivers);
-    if (!wglMakeCurrent(current.dc, context))
-        return GiveUp(kNoContext, SayFailed("wglMakeCurrent"), kCheckGlDrivers);
+    if (const char *why = SetUpWglSurface(current.dc, request.displayMode))
+        return GiveUp(kNoSurface, why, kCheckGlDrivers);
+    if (const char *why = StartWglContext(current.dc))
+        return GiveUp(kNoContext, why, kCheckGlDrivers);
     SetInitialContextState();
-    presentBySwap = ContextIsDoubleBuffered();
     // From now on WM_GETMINMAXINFO keeps the window within it.
-    drawableLimit = ReadDrawableLimit(kLargestWin32Client, kLargestWin32Client);
-    NoteDrawableLimit(drawableLimit.width, drawableLimit.height);
+    DrawableLimit limit = ReadDrawableLimit(kLargestWin32Client, kLargestWin32Client);
+    NoteDrawableLimit(limit.width, limit.height);
     return true;
 }
 
@@ -316,21 +218,13 @@ const Win32Window *CurrentWin32Window(void)
 
 void CloseWin32Window(void)
 {
-    if (context) {
-        wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(context);
-        context = nullptr;
-    }
+    DestroyWglContext();
     HWND window = current.window;
     current = {};
-    drawableLimit = {};
     // (Its own device context goes with it.)
     if (window)
         DestroyWindow(window);
-    if (palette) {
-        DeleteObject(palette);
-        palette = nullptr;
-    }
+    ReleaseWglPalette();
     if (classRegistered) {
         UnregisterClassW(className, instance);
         classRegistered = false;
@@ -339,13 +233,15 @@ void CloseWin32Window(void)
 
 // Windows keeps a window within its largest tracking size whoever resizes
 // it: the border, SetWindowPos, or (under Wine) the X window manager. That
-// size is the frame's, so the limit's client area gets the frame added at
-// the window's DPI.
+// size is the frame's, so the limit's client area (the policy's drawable
+// limit) gets the frame added at the window's DPI.
 static void KeepWithinDrawableLimit(HWND window, MINMAXINFO *sizes)
 {
-    if (drawableLimit.width <= 0 || drawableLimit.height <= 0)
+    int limitWidth = 0, limitHeight = 0;
+    NotedDrawableLimit(&limitWidth, &limitHeight);
+    if (limitWidth <= 0 || limitHeight <= 0)
         return;
-    RECT frame = {0, 0, drawableLimit.width, drawableLimit.height};
+    RECT frame = {0, 0, limitWidth, limitHeight};
     if (adjustWindowRectExForDpi)
         adjustWindowRectExForDpi(&frame, windowStyle, FALSE, windowExStyle, WindowDpi(window));
     else
@@ -368,17 +264,17 @@ bool AnswerUpkeepMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return true;
     case WM_QUERYNEWPALETTE:
         // Coming to the front: the palette gets the system's colours first.
-        if (!palette || !current.dc)
+        if (!HaveWglPalette() || !current.dc)
             return false;
-        if (RealizeWindowPalette())
+        if (RealizeWglPalette(current.dc))
             InvalidateRect(window, nullptr, FALSE);
         *result = TRUE;
         return true;
     case WM_PALETTECHANGED:
         // Another window took colours: ours maps to what is left.
-        if (!palette || !current.dc || reinterpret_cast<HWND>(wParam) == window)
+        if (!HaveWglPalette() || !current.dc || reinterpret_cast<HWND>(wParam) == window)
             return false;
-        if (RealizeWindowPalette())
+        if (RealizeWglPalette(current.dc))
             InvalidateRect(window, nullptr, FALSE);
         *result = 0;
         return true;
@@ -399,14 +295,16 @@ bool AnswerUpkeepMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+static void SwapWin32Buffers(void)
+{
+    SwapBuffers(current.dc);
+}
+
 static bool PresentWin32Frame(void)
 {
     if (!current.window)
         return false;
-    if (presentBySwap)
-        SwapBuffers(current.dc);
-    else
-        glFinish();
+    PresentContextFrame(SwapWin32Buffers);
     return true;
 }
 

@@ -38,6 +38,11 @@ void CloseX11Window(void);
 // about it, says so and ends the process with status 1.
 [[noreturn]] void EndWithDestroyedX11Window(void);
 
+// Says the refused requests noted since the last call, each in a line of its
+// own. The loop calls it once it has handled every event read so far (none
+// said the window was destroyed); a destroyed window forgets them.
+void SayRefusedRequests(void);
+
 // Until the first frame GL may keep the size the window had when the
 // context was bound (x11_window.cpp says why). The loop reports every
 // ConfigureNotify, and before a paint at a size calls the fit, which makes
@@ -48,6 +53,3 @@ void FitX11ContextToWindow(void);
 
 // The loop of toolkit.h's RunMainLoop (x11_loop.cpp).
 void RunX11MainLoop(ResizeHandler resize, DisplayHandler display);
-
-// Opens the window, runs the loop, presents frames: for choose/choose_backend_linux.cpp.
-extern const ToolkitBackend x11Backend;

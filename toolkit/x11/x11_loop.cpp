@@ -1,6 +1,6 @@
 // The X11 backend's event loop: translates the window's events into notes
-// for the event policy (window_events.h), and sleeps in poll() whenever
-// nothing has arrived.
+// for the event policy (window_events.h), and sleeps on the connection and
+// the close-signal pipe (close_signals.h) whenever nothing has arrived.
 #include "toolkit/backend/close_signals.h"
 #include "toolkit/backend/window_events.h"
 #include "toolkit/x11/x11.h"
@@ -8,8 +8,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-
-#include <poll.h>
 
 static const X11Window *shown;
 
@@ -74,6 +72,13 @@ static bool IsDeleteRequest(const XClientMessageEvent &message)
 
 static void HandleEvent(XEvent &event)
 {
+    // Any client may send the window a made-up event. One about its
+    // structure is not the server's word: a synthetic ConfigureNotify
+    // carries a position at most, never a size (ICCCM 4.1.5), and a
+    // synthetic DestroyNotify or UnmapNotify says nothing of the window.
+    if (event.xany.send_event &&
+        (event.type == ConfigureNotify || event.type == DestroyNotify || event.type == UnmapNotify))
+        return;
     switch (event.type) {
     case ConfigureNotify:
         // No paint is asked here: a resize makes the server forget the
@@ -145,15 +150,6 @@ static void AwaitRestOfResize(void)
     }
 }
 
-// Sleeps until the server sends something or a close signal arrives.
-static void WaitForActivity(void)
-{
-    pollfd sources[2] = {{ConnectionNumber(shown->display), POLLIN, 0},
-                         {CloseSignalDescriptor(), POLLIN, 0}};
-    if (poll(sources, 2, -1) > 0 && (sources[1].revents & POLLIN))
-        NoteCloseRequest();
-}
-
 void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
 {
     shown = CurrentX11Window();
@@ -182,8 +178,10 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
         SettleWindowEvents();
         // Painting may have brought events in; sleep only when none waits.
         // (XPending also sends what the handlers asked of the server.)
-        if (!XPending(shown->display))
-            WaitForActivity();
+        if (!XPending(shown->display)) {
+            SayRefusedRequests();
+            AwaitConnectionOrCloseSignal(ConnectionNumber(shown->display));
+        }
     }
 
     ReleaseCloseSignals();
@@ -191,5 +189,6 @@ void RunX11MainLoop(ResizeHandler resize, DisplayHandler display)
     shown = nullptr;
     if (loop.destroyed)
         EndWithDestroyedX11Window();
+    SayRefusedRequests();
     CloseX11Window();
 }

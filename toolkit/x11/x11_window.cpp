@@ -1,17 +1,23 @@
 // The X11 backend's window: the display connection, a window carrying what
-// window managers read, its GLX context, and presenting frames.
+// window managers read, binding its GLX context (glx_context.cpp), and
+// presenting frames.
 //
 // Written straight on Xlib and GLX so that opening costs no more than the
 // requests it needs: no locale set-up, no input method (the program reads
 // keys, never text), no extensions besides GLX, and no waiting for the map.
+#include "toolkit/backend/answer_watch.h"
+#include "toolkit/backend/close_signals.h"
+#include "toolkit/backend/connection_state.h"
 #include "toolkit/backend/context_start.h"
 #include "toolkit/backend/driver_crash.h"
 #include "toolkit/backend/failure_report.h"
 #include "toolkit/backend/resource_shortage.h"
 #include "toolkit/backend/window_events.h"
+#include "toolkit/x11/glx_context.h"
 #include "toolkit/x11/x11.h"
+#include "toolkit/x11/x11_connect.h"
 
-#include <GL/glx.h>
+#include <GL/gl.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -22,15 +28,11 @@
 #include <unistd.h>
 
 static X11Window current; // display is null while nothing is open
-static GLXContext context;
 static Colormap colormap;
-static bool presentBySwap;
 // The serial of the binding's first request (current.width and height say
 // what size GL took).
 static unsigned long bindSerial;
 static bool presented;
-// Kept for the error handlers, which may run long after opening.
-static char programTitle[128];
 // What managers read about the window's size and place; the largest size
 // joins it once the context exists.
 static XSizeHints sizeHints;
@@ -44,28 +46,51 @@ static bool contextRefusalsExpected;
 // Xlib's own handler prints several lines and exits; one line is enough.
 // The connection is gone, so nothing can be closed cleanly, and Mesa's
 // threads may still be running: end the process at once.
+static char lostLine[256];
+
+static void FormatLostLine(Display *display)
+{
+    std::snprintf(lostLine, sizeof lostLine,
+                  "%s: lost the connection to the display %s. Start it again once the display is "
+                  "back.\n",
+                  ProgramTitle(), DisplayString(display));
+}
+
 static int ReportLostDisplay(Display *display)
 {
-    std::fprintf(stderr,
-                 "%s: lost the connection to the display %s. Start it again once the display is "
-                 "back.\n",
-                 programTitle, DisplayString(display));
+    FormatLostLine(display);
+    std::fputs(lostLine, stderr);
     _exit(1);
 }
 
+// Refusals noted but not yet said: the first few lines, whole.
+static char refusals[4][512];
+static int refusalCount;
+
 // A refused request is a fault worth reporting, but rarely a reason to stop:
 // the window usually keeps working. Nothing may be asked of the server here.
+// It is said only once the events read before it have been handled: when
+// another client destroyed the window, every request about it since is
+// refused, and the DestroyNotify that comes first says all there is.
 static int ReportProtocolError(Display *display, XErrorEvent *error)
 {
-    if (contextRefusalsExpected)
+    if (contextRefusalsExpected || refusalCount >= 4)
         return 0;
     char number[16], request[64], reason[128];
     std::snprintf(number, sizeof number, "%d", error->request_code);
     XGetErrorDatabaseText(display, "XRequest", number, "request", request, sizeof request);
     XGetErrorText(display, error->error_code, reason, sizeof reason);
-    std::fprintf(stderr, "%s: the display refused %s (%d.%d): %s. Carrying on.\n", programTitle,
-                 request, error->request_code, error->minor_code, reason);
+    std::snprintf(refusals[refusalCount++], sizeof refusals[0],
+                  "%s: the display refused %s (%d.%d): %s. Carrying on.\n", ProgramTitle(), request,
+                  error->request_code, error->minor_code, reason);
     return 0;
+}
+
+void SayRefusedRequests(void)
+{
+    for (int i = 0; i < refusalCount; ++i)
+        std::fputs(refusals[i], stderr);
+    refusalCount = 0;
 }
 
 // (In X11AtomName's order.)
@@ -73,59 +98,6 @@ static const char *atomNames[kAtomCount] = {
     "WM_PROTOCOLS",         "WM_DELETE_WINDOW", "WM_STATE",    "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN", "_NET_WM_NAME",     "UTF8_STRING", "_NET_WM_PID",
 };
-
-// Whether the space-separated list holds the name.
-static bool ListHolds(const char *list, const char *name)
-{
-    size_t length = std::strlen(name);
-    for (const char *at = list ? std::strstr(list, name) : nullptr; at;
-         at = std::strstr(at + 1, name))
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
-            return true;
-    return false;
-}
-
-// Mesa's softpipe crashes with a single-buffered window: its reads of the
-// window before each frame race a resize (and are refused while the window
-// is partly off-screen), and destroying the context once it is unbound
-// faults. A bare Xlib and GLX program crashes alike (Mesa 22.3). Its
-// double-buffered surfaces never read the window, and the loop presents on
-// them by swapping, so it gets one of those instead.
-static bool SingleBufferingCrashes(Display *display)
-{
-    int screen = DefaultScreen(display);
-    if (!ListHolds(glXQueryExtensionsString(display, screen), "GLX_MESA_query_renderer"))
-        return false;
-    auto queryString = reinterpret_cast<PFNGLXQUERYRENDERERSTRINGMESAPROC>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte *>("glXQueryRendererStringMESA")));
-    const char *device =
-        queryString ? queryString(display, screen, 0, GLX_RENDERER_DEVICE_ID_MESA) : nullptr;
-    return device && std::strncmp(device, "softpipe", 8) == 0;
-}
-
-// RGB 8/8/8 with the depth buffer the mode asks for. Left out of the list,
-// alpha, stencil and accumulation buffers are taken as small as offered
-// (none on Mesa), and only single-buffered visuals qualify unless
-// GLX_DOUBLEBUFFER is in it.
-static XVisualInfo *ChooseVisual(Display *display, unsigned mode)
-{
-    int attributes[12] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8};
-    int count = 7;
-    if (mode & DISPLAY_DEPTH16) {
-        attributes[count++] = GLX_DEPTH_SIZE;
-        attributes[count++] = 16;
-    }
-    bool wantDouble = (mode & DISPLAY_DOUBLE) != 0 || SingleBufferingCrashes(display);
-    attributes[count] = wantDouble ? GLX_DOUBLEBUFFER : None;
-    attributes[count + 1] = None;
-    XVisualInfo *visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-    // Where no single-buffered visual exists, a double-buffered one will do.
-    if (!visual && !wantDouble) {
-        attributes[count] = GLX_DOUBLEBUFFER;
-        visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-    }
-    return visual;
-}
 
 static Window CreateWindow(Display *display, const XVisualInfo *visual,
                            const WindowRequest &request)
@@ -167,7 +139,7 @@ static void DescribeWindow(Display *display, Window window, const WindowRequest 
                     reinterpret_cast<const unsigned char *>(request.title),
                     static_cast<int>(std::strlen(request.title)));
 
-    // Desktops match the window to halvenor.desktop (StartupWMClass) by it.
+    // Desktops match the window to the desktop entry (its StartupWMClass) by it.
     char resName[] = "halvenor";
     char resClass[] = "Halvenor";
     XClassHint classHint = {resName, resClass};
@@ -207,65 +179,62 @@ static void DescribeWindow(Display *display, Window window, const WindowRequest 
                      static_cast<long>(atoms[kWmDeleteWindow]));
 }
 
-// Tells managers the largest client size the context can draw, so that they
-// refuse larger ones; the event policy holds off a size that arrives anyway.
-// (Sent after the map: a manager follows the property as it changes.)
+// Tells managers the largest client size the context can draw (the
+// policy's drawable limit), so that they refuse larger ones; the event
+// policy holds off a size that arrives anyway. (Sent after the map: a
+// manager follows the property as it changes.)
 static void KeepWithinDrawableLimit(Display *display, Window window)
 {
     DrawableLimit limit = ReadDrawableLimit(kLargestX11Window, kLargestX11Window);
     NoteDrawableLimit(limit.width, limit.height);
     sizeHints.flags |= PMaxSize;
-    sizeHints.max_width = limit.width;
-    sizeHints.max_height = limit.height;
+    NotedDrawableLimit(&sizeHints.max_width, &sizeHints.max_height);
     XSetWMNormalHints(display, window, &sizeHints);
+}
+
+// Releases whatever a failed opening made, for the give-up paths; when
+// another client destroyed the window meanwhile, that is the failure, said
+// alone.
+static void ReleaseFailedOpening(void)
+{
+    // Lost meanwhile, the connection is why; nothing can be released.
+    if (ConnectionHungUp(ConnectionNumber(current.display)))
+        ReportLostDisplay(current.display);
+    XEvent destroyed;
+    if (current.window &&
+        XCheckTypedWindowEvent(current.display, current.window, DestroyNotify, &destroyed))
+        EndWithDestroyedX11Window();
+    SayRefusedRequests();
+    CloseX11Window();
 }
 
 // Releases whatever was made so far, then says why the window cannot open.
 static bool GiveUp(const char *what, const char *why, const char *advice)
 {
-    CloseX11Window();
-    return ReportOpenFailure(programTitle, what, why, advice, LINE_AND_BOX);
-}
-
-// Releases what was made so far and says why the driver gave no visual or
-// context: what it ran short of where that shows, else the usual words.
-static bool GiveUpInDriver(int error, const char *what, const char *why, const char *advice)
-{
-    Shortage shortage;
-    if (!FindDriverShortage(error, &shortage))
-        return GiveUp(what, why, advice);
-    // The display may well offer the surface; the driver could not take it.
-    return GiveUp(what == kNoSurface ? kNoWindow : what, shortage.why, shortage.advice);
-}
-
-// Descriptors or memory run out make a connection fail too; that is no
-// unreachable display.
-static bool ReportNoConnection(int error)
-{
-    Shortage shortage;
-    if (FindShortage(error, &shortage))
-        return ReportOpenFailure(programTitle, "cannot connect to the display", shortage.why,
-                                 shortage.advice, LINE_ONLY);
-    return ReportUnreachableDisplay(programTitle, "DISPLAY");
+    return GiveUpOpening(ReleaseFailedOpening, what, why, advice, LINE_AND_BOX);
 }
 
 static bool OpenX11Window(const WindowRequest &request)
 {
-    std::snprintf(programTitle, sizeof programTitle, "%s", request.title);
     XSetIOErrorHandler(ReportLostDisplay);
     XSetErrorHandler(ReportProtocolError);
+    // XOpenDisplay waits for the server's first answer.
+    AwaitFirstAnswer(ProgramTitle(), XDisplayName(nullptr), false);
     Display *display = XOpenDisplay(nullptr);
+    int connectError = errno;
+    StopAwaitingAnswer();
     if (!display)
-        return ReportNoConnection(errno);
+        return ReportNoConnection(connectError, "DISPLAY");
     current.display = display;
-    WatchForDriverCrash(programTitle);
+    WatchForDriverCrash();
+    FormatLostLine(display);
+    WatchDisplayConnection(ConnectionNumber(display), lostLine);
 
-    int glxErrorBase = 0, glxEventBase = 0;
-    if (!glXQueryExtension(display, &glxErrorBase, &glxEventBase))
+    if (!HasGlx(display))
         return GiveUp(kNoSurface, "GLX is not supported by the X server", kCheckGlx);
-    XVisualInfo *visual = ChooseVisual(display, request.displayMode);
+    XVisualInfo *visual = ChooseGlxVisual(display, request.displayMode);
     if (!visual)
-        return GiveUpInDriver(errno, kNoSurface,
+        return GiveUpInDriver(ReleaseFailedOpening, errno, kNoSurface,
                               (request.displayMode & DISPLAY_DEPTH16)
                                   ? "no RGB visual with a depth buffer"
                                   : "no RGB visual",
@@ -278,11 +247,12 @@ static bool OpenX11Window(const WindowRequest &request)
     DescribeWindow(display, current.window, request, current.atoms);
 
     contextRefusalsExpected = true;
-    context = glXCreateContext(display, visual, nullptr, True);
+    bool created = CreateGlxContext(display, visual);
     int contextError = errno;
     XFree(visual);
-    if (!context)
-        return GiveUpInDriver(contextError, kNoContext, "glXCreateContext failed", kCheckGlDrivers);
+    if (!created)
+        return GiveUpInDriver(ReleaseFailedOpening, contextError, kNoContext,
+                              "glXCreateContext failed", kCheckGlDrivers);
     contextRefusalsExpected = false;
     // Shown now, while the context is made current; the first frame is
     // painted on the first Expose event, so nothing waits for the map.
@@ -290,12 +260,13 @@ static bool OpenX11Window(const WindowRequest &request)
     XFlush(display);
     bindSerial = NextRequest(display);
     presented = false;
-    if (!glXMakeCurrent(display, current.window, context))
-        return GiveUpInDriver(errno, kNoContext, "glXMakeCurrent failed", kCheckGlDrivers);
+    if (!BindGlxContext(display, current.window))
+        return GiveUpInDriver(ReleaseFailedOpening, errno, kNoContext, "glXMakeCurrent failed",
+                              kCheckGlDrivers);
 
     SetInitialContextState();
-    presentBySwap = ContextIsDoubleBuffered();
     KeepWithinDrawableLimit(display, current.window);
+    NoteFirstFrameOwed(ProgramTitle());
     return true;
 }
 
@@ -309,30 +280,28 @@ void CloseX11Window(void)
     Display *display = current.display;
     if (!display)
         return;
-    if (context) {
-        glXMakeCurrent(display, None, nullptr);
-        glXDestroyContext(display, context);
-    }
+    DestroyGlxContext(display);
     if (current.window)
         XDestroyWindow(display, current.window);
     if (colormap)
         XFreeColormap(display, colormap);
     XCloseDisplay(display);
     current = {};
-    context = nullptr;
     colormap = 0;
     contextRefusalsExpected = false;
     StopWatchingForDriverCrash();
+    NoteFirstFrameFinished();
 }
 
 void EndWithDestroyedX11Window(void)
 {
     current.window = 0; // destroying it again would be refused
+    refusalCount = 0;   // all about the window that is gone
     CloseX11Window();
     std::fprintf(stderr,
                  "%s: the window was destroyed by another program. Start it again to open a "
                  "new one.\n",
-                 programTitle);
+                 ProgramTitle());
     std::exit(1);
 }
 
@@ -359,30 +328,39 @@ void FitX11ContextToWindow(void)
 {
     int width = 0, height = 0;
     NotedSize(&width, &height);
-    if (presented || !context || (width == current.width && height == current.height))
+    if (presented || !HaveGlxContext() || (width == current.width && height == current.height))
         return;
     glClear(GL_COLOR_BUFFER_BIT);
-    if (presentBySwap)
-        glXSwapBuffers(current.display, current.window);
+    if (ContextIsDoubleBuffered())
+        SwapGlxBuffers(current.display, current.window);
     else
         glFlush();
     current.width = width;
     current.height = height;
 }
 
+static void SwapX11Buffers(void)
+{
+    SwapGlxBuffers(current.display, current.window);
+}
+
 static bool PresentX11Frame(void)
 {
     if (!current.display)
         return false;
-    if (presentBySwap)
-        glXSwapBuffers(current.display, current.window);
-    else
-        glFinish();
+    PresentContextFrame(SwapX11Buffers);
     // The driver has drawn a whole frame: what it needed to set up is there.
-    if (!presented)
+    if (!presented) {
         StopWatchingForDriverCrash();
+        NoteFirstFrameFinished();
+    }
     presented = true;
     return true;
 }
 
-const ToolkitBackend x11Backend = {OpenX11Window, RunX11MainLoop, PresentX11Frame};
+static const ToolkitBackend x11Backend = {OpenX11Window, RunX11MainLoop, PresentX11Frame};
+
+const ToolkitBackend *ConnectX11(const char *)
+{
+    return &x11Backend;
+}
