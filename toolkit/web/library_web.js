@@ -279,8 +279,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // Listens to the page: the canvas's size in the layout and the ratio of
-  // device pixels to CSS pixels (the buffer follows both), the page hidden or shown, Escape, the close box and the context
-  // lost and restored. The arguments are the bits the records are kept in.
+  // device pixels to CSS pixels (the buffer follows both), the page hidden
+  // or shown, Escape, the close box and the context lost and restored. The
+  // arguments are the bits the records are kept in.
   WatchPage__deps: [
     '$webPage',
     '$WakeLoop',
@@ -298,7 +299,10 @@ mergeInto(LibraryManager.library, {
       webPage.records |= bit;
       WakeLoop();
     };
-    const replace = (place) => PlaceFrame(place[0], place[1]);
+    const placeAgain = () => {
+      const place = FramePlace();
+      PlaceFrame(place[0], place[1]);
+    };
     // The canvas's box follows its buffer, in CSS px, a frame later, once
     // the observer's turn is over (a change inside it would be reported as
     // a loop).
@@ -316,11 +320,12 @@ mergeInto(LibraryManager.library, {
     // pixels, within 1 pixel and what the GL can draw, and no more than the
     // browser grants; the canvas's box then follows the buffer, so that the
     // picture is shown a pixel to a pixel, neither stretched nor resampled.
+    // The first measure, once the page is laid out, places the frame too.
     let placed = false;
     const measure = () => {
       if (!placed) {
         placed = true;
-        replace(FramePlace());
+        placeAgain();
       }
       const ratio = PixelRatio();
       const layout = canvas.getBoundingClientRect();
@@ -361,7 +366,7 @@ mergeInto(LibraryManager.library, {
       const changed = () => {
         forgetRatio();
         watchRatio();
-        replace(FramePlace());
+        placeAgain();
         measure();
       };
       query.addEventListener('change', changed);
