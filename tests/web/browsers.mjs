@@ -22,8 +22,10 @@ function RefuseOldFirefox() {
   const said = execFileSync(kExecutables.firefox, ['--version'], {encoding: 'utf8'}).trim();
   const major = Number(/(\d+)\./.exec(said)?.[1] ?? 0);
   if (major < kOldestFirefox) {
-    throw new Error(`${said} is too old for these tests: they need Firefox ESR ${kOldestFirefox} or newer ` +
-      `(Debian 12's security suite has it; run apt-get update and upgrade firefox-esr)`);
+    throw new Error(
+      `${said} is too old for these tests: they need Firefox ESR ${kOldestFirefox} or newer ` +
+        `(Debian 12's security suite has it; run apt-get update and upgrade firefox-esr)`,
+    );
   }
 }
 

@@ -84,6 +84,20 @@ async function ExpectEnded(page, status) {
   assert.ok(await ContextLost(page), 'the WebGL context was not released');
 }
 
+// The canvas as it shows once it has the buffer's size and stays the same
+// over two captures: the picture the browser has settled on.
+async function SteadyCapture(page, [width, height]) {
+  let last = null;
+  const steady = await WaitUntil(async () => {
+    const now = await Capture(page);
+    const same = last && now.width === width && now.height === height && Compare(now, last).differing === 0;
+    last = now;
+    return same && now;
+  });
+  assert.ok(steady, `the canvas never showed a steady ${width} x ${height} picture`);
+  return steady;
+}
+
 // The describe block's browser.
 let browser;
 
@@ -195,8 +209,7 @@ describe(`halvenor.html in ${kBrowser}`, () => {
           `${ratio}: the canvas at ${place} CSS px`,
         );
       ExpectPictureAsGranted(layout, `at ${ratio}`);
-      await Pause(300);
-      shown.push({ratio, buffer: layout.buffer, picture: await Capture(page)});
+      shown.push({ratio, buffer: layout.buffer, picture: await SteadyCapture(page, layout.buffer)});
       // Firefox draws as Mesa does at any size: the snapshot's exactly.
       if (kBrowser === 'firefox') await ExpectSnapshotPicture(page, t, ...layout.buffer);
     }
@@ -206,8 +219,7 @@ describe(`halvenor.html in ${kBrowser}`, () => {
     for (const {ratio, buffer, picture} of shown) {
       await StyleCanvas(page, ...buffer);
       await WaitUntil(async () => String((await Layout(page)).buffer) === String(buffer));
-      await Pause(300);
-      const result = Compare(picture, await Capture(page));
+      const result = Compare(picture, await SteadyCapture(page, buffer));
       assert.equal(result.differing, 0, `at ${ratio}: ${result.where.join('; ')}`);
     }
     ExpectQuietConsole(console);
@@ -296,7 +308,12 @@ describe(`halvenor.html in ${kBrowser}`, () => {
 
   it("on a phone's viewport (320 x 480): the frame starts within it, its close box in view", async (t) => {
     const {page, console} = await OpenServed(t, {width: 320, height: 480, touch: true});
-    const layout = await Layout(page);
+    // (Placed once the page is laid out, after the first frame.)
+    const layout = await WaitUntil(async () => {
+      const now = await Layout(page);
+      return now.frame.x !== 100 && now;
+    });
+    assert.ok(layout, 'the frame stayed at (100, 100)');
     assert.equal(layout.frame.x + layout.frame.width, layout.room[0], 'the frame does not end at the right edge');
     assert.equal(layout.frame.y, 100);
     assert.ok(layout.close.x + layout.close.width <= layout.room[0], 'the close box is out of view');

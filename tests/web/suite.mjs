@@ -27,10 +27,13 @@ export function SharedBrowser(options = {}) {
 // over), and the count is reported.
 export async function ExpectSnapshotPicture(page, t, width, height) {
   const expected = SnapshotFrame(width, height);
+  // Waits for the picture to meet that bar, or 3 s.
+  const good = (result) =>
+    kBrowser === 'firefox' ? result.differing === 0 : result.differing !== -1 && result.offEdge === 0;
   let result;
   await WaitUntil(async () => {
     result = Compare(await Capture(page), expected);
-    return result.differing === 0;
+    return good(result);
   }, 3000);
   t.diagnostic(`${width}x${height}: ${result.differing} pixels differ from halvenor-snapshot's`);
   if (kBrowser === 'firefox') assert.equal(result.differing, 0, result.where.join('; '));

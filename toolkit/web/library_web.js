@@ -186,7 +186,12 @@ mergeInto(LibraryManager.library, {
 
     Object.assign(webPage, {title, frame, canvas, close, about, limit: [1e9, 1e9]});
     Module['canvas'] = canvas;
-    PlaceFrame(x, y);
+    // (Placed on whole device pixels and within the viewport once the page
+    // is laid out, by WatchPage's first measure: asking for the layout here
+    // would make the browser lay out the page before the first frame is
+    // drawn, which costs that frame several milliseconds.)
+    frame.style.left = `${x}px`;
+    frame.style.top = `${y}px`;
 
     // A drag on handle, by the primary button or a finger, calls follow
     // with how far it has moved from where it began. The handle captures
@@ -274,8 +279,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // Listens to the page: the canvas's size in the layout and the ratio of
-  // device pixels to CSS pixels (the buffer follows both), the page hidden or shown, Escape, the close box and the context
-  // lost and restored. The arguments are the bits the records are kept in.
+  // device pixels to CSS pixels (the buffer follows both), the page hidden
+  // or shown, Escape, the close box and the context lost and restored. The
+  // arguments are the bits the records are kept in.
   WatchPage__deps: [
     '$webPage',
     '$WakeLoop',
@@ -292,6 +298,10 @@ mergeInto(LibraryManager.library, {
     const record = (bit) => {
       webPage.records |= bit;
       WakeLoop();
+    };
+    const placeAgain = () => {
+      const place = FramePlace();
+      PlaceFrame(place[0], place[1]);
     };
     // The canvas's box follows its buffer, in CSS px, a frame later, once
     // the observer's turn is over (a change inside it would be reported as
@@ -310,7 +320,13 @@ mergeInto(LibraryManager.library, {
     // pixels, within 1 pixel and what the GL can draw, and no more than the
     // browser grants; the canvas's box then follows the buffer, so that the
     // picture is shown a pixel to a pixel, neither stretched nor resampled.
+    // The first measure, once the page is laid out, places the frame too.
+    let placed = false;
     const measure = () => {
+      if (!placed) {
+        placed = true;
+        placeAgain();
+      }
       const ratio = PixelRatio();
       const layout = canvas.getBoundingClientRect();
       const fit = (css, most) => HeldPixels(Math.min(most, Math.max(1, Math.round(css * ratio))), most);
@@ -344,14 +360,13 @@ mergeInto(LibraryManager.library, {
     // A zoom or a move to a screen of another density changes the ratio
     // alone; each query answers for one ratio, so a new one follows. The
     // frame is placed again on whole device pixels of the new ratio.
-    const replace = (place) => PlaceFrame(place[0], place[1]);
     let forgetRatio = null;
     const watchRatio = () => {
       const query = window.matchMedia(`(resolution: ${PixelRatio()}dppx)`);
       const changed = () => {
         forgetRatio();
         watchRatio();
-        replace(FramePlace());
+        placeAgain();
         measure();
       };
       query.addEventListener('change', changed);

@@ -1,5 +1,6 @@
 // The web backend's window: a frame in the page, titled and placed as
-// asked, that the edges and the corner grip resize; its WebGL context
+// asked, that the title bar moves and the edges and the corner grip resize
+// (toolkit/web/library_web.js); its WebGL context
 // (webgl/); and presenting frames, which the browser shows once
 // the loop hands control back to it.
 #include "toolkit/backend/context_start.h"
