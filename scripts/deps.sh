@@ -2,8 +2,8 @@
 # Installs the Debian packages of the groups named (scripts/packages-GROUP.txt:
 # `run` builds and runs the program, `test` adds what the tests, benchmarks,
 # packages and Windows builds need, with the web tests' Node packages, `web`
-# builds and serves the web pages, `arm` cross-builds for arm64 and armhf
-# and runs the results under emulation)
+# builds and serves the web pages, with the closure compiler's, `arm`
+# cross-builds for arm64 and armhf and runs the results under emulation)
 # that are not installed yet; with no group named, all four. Uses sudo when
 # not run as root; does nothing when all are there, so it is cheap to call
 # before every build.
@@ -76,23 +76,26 @@ install_debian_packages() {
 }
 install_debian_packages
 
-# With the test group, the web tests' Node packages (tests/web: puppeteer-core
-# and pngjs, pinned by its lock file), installed again only when the lock
-# file is newer than what npm last installed. puppeteer-core never downloads
-# a browser; the tests use Debian's.
-case " $* " in
-    *" test "*) ;;
-    *) exit 0 ;;
-esac
-web="$here/../tests/web"
+# Node packages, each pinned by its lock file and installed again only when
+# the lock file is newer than what npm last installed: with the web group,
+# the closure compiler the web build runs (cmake/closure: its native
+# linux-x64 build, no Java needed there); with the test group, the web tests'
+# (tests/web: puppeteer-core, pngjs, prettier and eslint; puppeteer-core
+# never downloads a browser, the tests use Debian's).
+node_packages=""
+case " $* " in *" web "*) node_packages="$here/../cmake/closure" ;; esac
+case " $* " in *" test "*) node_packages="$node_packages $here/../tests/web" ;; esac
+[ -n "$node_packages" ] || exit 0
 # Debian's nodejs comes without npm; other builds of node bring their own,
 # which Debian's npm would clash with.
 if ! command -v npm >/dev/null 2>&1; then
     missing="npm"
     install_debian_packages
 fi
-if [ ! -f "$web/node_modules/.package-lock.json" ] ||
-    [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
-    echo "deps.sh: installing the web tests' Node packages (npm ci)"
-    (cd "$web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
-fi
+for dir in $node_packages; do
+    if [ ! -f "$dir/node_modules/.package-lock.json" ] ||
+        [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+        echo "deps.sh: installing the Node packages of $(basename "$dir") (npm ci)"
+        (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    fi
+done

@@ -22,8 +22,10 @@ function RefuseOldFirefox() {
   const said = execFileSync(kExecutables.firefox, ['--version'], {encoding: 'utf8'}).trim();
   const major = Number(/(\d+)\./.exec(said)?.[1] ?? 0);
   if (major < kOldestFirefox) {
-    throw new Error(`${said} is too old for these tests: they need Firefox ESR ${kOldestFirefox} or newer ` +
-      `(Debian 12's security suite has it; run apt-get update and upgrade firefox-esr)`);
+    throw new Error(
+      `${said} is too old for these tests: they need Firefox ESR ${kOldestFirefox} or newer ` +
+        `(Debian 12's security suite has it; run apt-get update and upgrade firefox-esr)`,
+    );
   }
 }
 
@@ -67,8 +69,12 @@ export async function LaunchBrowser(name, {webgl = true, ownSignals = false} = {
   try {
     if (name === 'chromium') {
       const args = [
-        '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync',
+        '--headless',
+        '--disable-gpu',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
         // SwiftShader draws WebGL with no GPU; without this flag Chromium
         // warns on the console that the fallback is deprecated.
         '--enable-unsafe-swiftshader',
@@ -77,13 +83,21 @@ export async function LaunchBrowser(name, {webgl = true, ownSignals = false} = {
       if (process.getuid() === 0) args.push('--no-sandbox');
       if (!webgl) args.push('--disable-webgl');
       browser = await puppeteer.launch({
-        executablePath: kExecutables.chromium, headless: true, userDataDir: profile, args, ...signals,
+        executablePath: kExecutables.chromium,
+        headless: true,
+        userDataDir: profile,
+        args,
+        ...signals,
       });
     } else {
       RefuseOldFirefox();
       xvfb = await StartXvfb();
       browser = await puppeteer.launch({
-        browser: 'firefox', executablePath: kExecutables.firefox, headless: true, userDataDir: profile, ...signals,
+        browser: 'firefox',
+        executablePath: kExecutables.firefox,
+        headless: true,
+        userDataDir: profile,
+        ...signals,
         env: {...process.env, DISPLAY: xvfb.display},
         extraPrefsFirefox: webgl ? {} : {'webgl.disabled': true},
       });

@@ -19,10 +19,12 @@ export function WebPath(relative, root = kWebDir) {
 const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 
 // Serves the files under root on a free port of 127.0.0.1, never cached, so
-// that every load is a first one. Returns {url(relative), close()}.
+// that every load is a first one, a folder by its index.html. Returns {url(relative), close()}.
 export async function Serve(root) {
   const server = createServer(async (request, response) => {
-    const path = normalize(join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    const asked = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    // A folder's address gives its index.html, as web servers do.
+    const path = normalize(join(root, asked.endsWith('/') ? `${asked}index.html` : asked));
     try {
       if (!path.startsWith(root)) throw new Error('outside');
       const body = await readFile(path);
@@ -97,12 +99,18 @@ function Watch() {
 // Chromium's software compositor (no GPU) reads each WebGL frame back, and
 // says so on the console of every WebGL page, the raw reference's as well:
 // Chromium's own remark, not the page's.
-const kChromiumReadback = /^\[\.WebGL-0x[0-9a-f]+\]GL Driver Message \(OpenGL, Performance, [^)]*\): GPU stall due to ReadPixels( \(this message will no longer repeat\))?$/;
+const kChromiumReadback =
+  /^\[\.WebGL-0x[0-9a-f]+\]GL Driver Message \(OpenGL, Performance, [^)]*\): GPU stall due to ReadPixels( \(this message will no longer repeat\))?$/;
 
 // Opens url in a new tab of session's browser, at viewport's size and
-// ratio. Returns {page, console}: console lists {type, text} of every
-// console message, uncaught error and failed request since.
-export async function OpenPage(session, url, {width = 1024, height = 768, ratio = 1} = {}) {
+// ratio, with touch events if touch, with JavaScript off unless script.
+// Returns {page, console}: console lists {type, text} of every console
+// message, uncaught error and failed request since.
+export async function OpenPage(
+  session,
+  url,
+  {width = 1024, height = 768, ratio = 1, touch = false, script = true} = {},
+) {
   const page = await session.browser.newPage();
   const console = [];
   page.on('console', (message) => {
@@ -110,7 +118,8 @@ export async function OpenPage(session, url, {width = 1024, height = 768, ratio 
   });
   page.on('pageerror', (error) => console.push({type: 'error', text: String(error)}));
   page.on('requestfailed', (request) => console.push({type: 'error', text: `failed request ${request.url()}`}));
-  await page.setViewport({width, height, deviceScaleFactor: ratio});
+  await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch: touch});
+  if (!script) await page.setJavaScriptEnabled(false);
   await page.evaluateOnNewDocument(Watch);
   await page.goto(url, {waitUntil: 'load'});
   return {page, console};
@@ -156,6 +165,8 @@ export function Layout(page) {
       return {x: r.left + scrollX, y: r.top + scrollY, width: r.width, height: r.height};
     };
     const canvas = document.getElementById('halvenor-canvas');
+    // The context the page drew with, where the watch saw it made.
+    const gl = window.halvenorWatch?.contexts.find((c) => c.getParameter);
     return {
       title: document.title,
       titleBar: document.getElementById('halvenor-title')?.textContent,
@@ -163,7 +174,12 @@ export function Layout(page) {
       canvas: box('halvenor-canvas'),
       grip: box('halvenor-resize'),
       close: box('halvenor-close'),
+      titleBox: box('halvenor-title'),
       buffer: canvas ? [canvas.width, canvas.height] : null,
+      granted: gl && !gl.isContextLost() ? [gl.drawingBufferWidth, gl.drawingBufferHeight] : null,
+      viewport: gl && !gl.isContextLost() ? [...gl.getParameter(gl.VIEWPORT)] : null,
+      ratio: window.devicePixelRatio,
+      room: [document.documentElement.clientWidth, document.documentElement.clientHeight],
     };
   });
 }
@@ -185,13 +201,42 @@ export async function DragGrip(page, dx, dy) {
   await page.mouse.up();
 }
 
+// Drags the title bar by (dx, dy) CSS px, from a point of it left of the
+// close box.
+export async function DragTitle(page, dx, dy) {
+  const {titleBox} = await Layout(page);
+  const x = titleBox.x + Math.min(20, titleBox.width / 2);
+  const y = titleBox.y + titleBox.height / 2;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x + dx, y + dy, {steps: 4});
+  await page.mouse.up();
+}
+
+// Drags the grip by (dx, dy) CSS px with a finger, in steps, as a touch
+// screen reports a drag.
+export async function TouchGrip(page, dx, dy) {
+  const {grip} = await Layout(page);
+  const x = grip.x + grip.width / 2;
+  const y = grip.y + grip.height / 2;
+  await page.touchscreen.touchStart(x, y);
+  const kSteps = 10;
+  for (let step = 1; step <= kSteps; ++step)
+    await page.touchscreen.touchMove(x + (dx * step) / kSteps, y + (dy * step) / kSteps);
+  await page.touchscreen.touchEnd();
+}
+
 // Sets the canvas's CSS size from outside, as a hostile script would.
 export function StyleCanvas(page, width, height) {
-  return page.evaluate((w, h) => {
-    const style = document.getElementById('halvenor-canvas').style;
-    style.width = `${w}px`;
-    style.height = `${h}px`;
-  }, width, height);
+  return page.evaluate(
+    (w, h) => {
+      const style = document.getElementById('halvenor-canvas').style;
+      style.width = `${w}px`;
+      style.height = `${h}px`;
+    },
+    width,
+    height,
+  );
 }
 
 // Hides the page as the browser does when another tab comes to the front;
@@ -209,8 +254,8 @@ export async function HidePage(session, page) {
 // until something asks for one (a real screen change comes with one): a
 // screenshot of a pixel asks.
 export async function SetRatio(session, page, ratio) {
-  const {width, height} = page.viewport();
-  await page.setViewport({width, height, deviceScaleFactor: ratio});
+  const {width, height, hasTouch} = page.viewport();
+  await page.setViewport({width, height, deviceScaleFactor: ratio, hasTouch});
   if (session.name === 'chromium') await page.screenshot({clip: {x: 0, y: 0, width: 1, height: 1}});
 }
 

@@ -43,8 +43,7 @@ export async function Capture(page) {
 const Channel = (image, x, y, c) => image.data[(y * image.width + x) * 4 + c];
 
 function Close(a, ax, ay, b, bx, by, tolerance) {
-  for (let c = 0; c < 3; ++c)
-    if (Math.abs(Channel(a, ax, ay, c) - Channel(b, bx, by, c)) > tolerance) return false;
+  for (let c = 0; c < 3; ++c) if (Math.abs(Channel(a, ax, ay, c) - Channel(b, bx, by, c)) > tolerance) return false;
   return true;
 }
 
@@ -54,7 +53,11 @@ function Close(a, ax, ay, b, bx, by, tolerance) {
 // either, i.e. not an edge drawn a pixel over; and the first few, to say.
 export function Compare(shown, expected, tolerance = 0) {
   if (shown.width !== expected.width || shown.height !== expected.height)
-    return {differing: -1, offEdge: -1, where: [`${shown.width}x${shown.height}, not ${expected.width}x${expected.height}`]};
+    return {
+      differing: -1,
+      offEdge: -1,
+      where: [`${shown.width}x${shown.height}, not ${expected.width}x${expected.height}`],
+    };
   let differing = 0;
   let offEdge = 0;
   const where = [];
@@ -65,9 +68,14 @@ export function Compare(shown, expected, tolerance = 0) {
       let nearby = false;
       for (let dy = -1; dy <= 1 && !nearby; ++dy)
         for (let dx = -1; dx <= 1 && !nearby; ++dx) {
-          const nx = x + dx, ny = y + dy;
-          nearby = nx >= 0 && ny >= 0 && nx < shown.width && ny < shown.height &&
-                   Close(shown, x, y, expected, nx, ny, tolerance);
+          const nx = x + dx,
+            ny = y + dy;
+          nearby =
+            nx >= 0 &&
+            ny >= 0 &&
+            nx < shown.width &&
+            ny < shown.height &&
+            Close(shown, x, y, expected, nx, ny, tolerance);
         }
       offEdge += !nearby;
       if (where.length < 8) {

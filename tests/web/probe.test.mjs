@@ -6,7 +6,16 @@
 import assert from 'node:assert/strict';
 import {beforeEach, afterEach, describe, it} from 'node:test';
 import {
-  DragGrip, FileUrl, LogLines, OpenPage, Pause, Problems, SetRatio, StyleCanvas, WaitUntil, WebPath,
+  DragGrip,
+  FileUrl,
+  LogLines,
+  OpenPage,
+  Pause,
+  Problems,
+  SetRatio,
+  StyleCanvas,
+  WaitUntil,
+  WebPath,
 } from './page.mjs';
 import {Capture, Compare, Filled} from './pictures.mjs';
 import {SharedBrowser, kBrowser} from './suite.mjs';

@@ -27,10 +27,13 @@ export function SharedBrowser(options = {}) {
 // over), and the count is reported.
 export async function ExpectSnapshotPicture(page, t, width, height) {
   const expected = SnapshotFrame(width, height);
+  // Waits for the picture to meet that bar, or 3 s.
+  const good = (result) =>
+    kBrowser === 'firefox' ? result.differing === 0 : result.differing !== -1 && result.offEdge === 0;
   let result;
   await WaitUntil(async () => {
     result = Compare(await Capture(page), expected);
-    return result.differing === 0;
+    return good(result);
   }, 3000);
   t.diagnostic(`${width}x${height}: ${result.differing} pixels differ from halvenor-snapshot's`);
   if (kBrowser === 'firefox') assert.equal(result.differing, 0, result.where.join('; '));
@@ -45,14 +48,19 @@ export function ExpectQuietConsole(console) {
   assert.deepEqual(Problems(console), []);
 }
 
-// The rows of Escape with modifiers that every suite runs, read from the one
-// table of them (tests/support/ending_cases.cpp), as puppeteer's key names.
-export function EscapeCases() {
+// The ways out that every suite runs, read from the one table of them
+// (tests/support/ending_cases.cpp): each Escape row, with the modifiers
+// held as puppeteer names them, then each close request, with the signal
+// it is sent by (0 for the close box).
+export function WaysOut() {
   const table = readFileSync(new URL('../support/ending_cases.cpp', import.meta.url), 'utf8');
-  const rows = [...table.matchAll(/\{"([^"]+)", \{(true|false), (true|false)\}\}/g)].map(([, name, shift, control]) => ({
-    name,
-    held: [...(shift === 'true' ? ['Shift'] : []), ...(control === 'true' ? ['Control'] : [])],
-  }));
-  assert.ok(rows.length > 0, 'no Escape rows in tests/support/ending_cases.cpp');
-  return rows;
+  const escapes = [...table.matchAll(/\{"([^"]+)", \{(true|false), (true|false)\}\}/g)].map(
+    ([, name, shift, control]) => ({
+      name,
+      held: [...(shift === 'true' ? ['Shift'] : []), ...(control === 'true' ? ['Control'] : [])],
+    }),
+  );
+  const closes = [...table.matchAll(/\{"([^"]+)", (0|SIG[A-Z]+)\}/g)].map(([, name, signal]) => ({name, signal}));
+  assert.ok(escapes.length > 0 && closes.length > 0, 'no ways out in tests/support/ending_cases.cpp');
+  return [...escapes, ...closes];
 }

@@ -1,5 +1,5 @@
 #include "toolkit/backend/failure_report.h"
-#include "toolkit/error_box/error_box.h"
+#include "toolkit/backend/failure_line.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +35,7 @@ bool GiveUpOpening(void (*release)(void), const char *what, const char *why, con
 bool ReportOpenFailure(const char *title, const char *what, const char *why, const char *advice,
                        FailureShown shown)
 {
-    std::fprintf(stderr, "%s: %s (%s). %s\n", title, what, why, advice);
-    if (shown == LINE_AND_BOX) {
-        // The advice on a line of its own keeps the box narrow.
-        char message[1024];
-        std::snprintf(message, sizeof message, "%s: %s (%s).\n%s", title, what, why, advice);
-        ShowErrorBox(message);
-    }
+    WriteFailure(title, what, why, advice, shown == LINE_AND_BOX);
     return false;
 }
 

@@ -1,9 +1,10 @@
 // The web backend (WebGL in a page): its table, and what its loop and its
 // window share. Internal to the toolkit.
 //
-// The window is a frame in the page (div#halvenor-window) with a title bar,
-// a close box, the canvas that is its client area and grips on its right
-// and bottom edges; the page's side lives in Module.page.
+// The window is a frame in the page (div#halvenor-window) with a title bar
+// that moves it, a close box, the canvas that is its client area, grips on
+// its right and bottom edges and in its corner; the page's side is
+// toolkit/web/library_web.js (page.h).
 #pragma once
 
 #include "toolkit/backend/backend.h"

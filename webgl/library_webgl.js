@@ -1,0 +1,148 @@
+// The GL layer's WebGL side (emcc --js-library): the context on the page's
+// canvas (Module.canvas, which the web backend sets) and one program that
+// draws the layer's clip-space triangles in their vertices' colours straight
+// into the canvas. webgl/gl_webgl.cpp declares these functions and keeps
+// the GL state, so that a restored context gets it back.
+//
+// Drawn into the canvas's own buffer, the picture is rasterised as Mesa
+// rasterises a window: Firefox on Mesa gives halvenor-snapshot's picture
+// exactly. (A framebuffer object of the layer's own, as before, is filled
+// from the other end, where a pixel centre exactly on an edge falls to the
+// other side of it, and needed drawing upside down and a copy.)
+mergeInto(LibraryManager.library, {
+  $webGlLayer: {gl: null},
+
+  MakeWebGlContext__deps: ['$webGlLayer'],
+  MakeWebGlContext: function (depth, preserve, why, whySize) {
+    var canvas = Module['canvas'];
+    var reason = '';
+    var noteReason = function (event) {
+      reason = event.statusMessage || reason;
+    };
+    canvas.addEventListener('webglcontextcreationerror', noteReason, false);
+    var gl = null;
+    try {
+      gl = canvas.getContext('webgl', {
+        'alpha': false,
+        'depth': !!depth,
+        'stencil': false,
+        'antialias': false,
+        'preserveDrawingBuffer': !!preserve,
+      });
+    } catch (error) {
+      reason = String(error);
+    }
+    canvas.removeEventListener('webglcontextcreationerror', noteReason, false);
+    if (!gl) {
+      // (Browsers end their reasons with a full stop; the report adds its own.)
+      reason = reason.replace(/[. ]+$/, '');
+      stringToUTF8(reason || 'the browser gives the page no WebGL context', why, whySize);
+      return 0;
+    }
+    webGlLayer.gl = gl;
+    webGlLayer.depth = !!depth;
+    return 1;
+  },
+
+  // The program, and the buffer its vertices go through: stride bytes a
+  // vertex, its clip position as four floats first and its colour as four
+  // bytes at colourOffset.
+  MakeWebGlObjects__deps: ['$webGlLayer'],
+  MakeWebGlObjects: function (stride, colourOffset) {
+    var layer = webGlLayer;
+    var gl = layer.gl;
+    var program = gl.createProgram();
+    var stage = function (type, source) {
+      var shader = gl.createShader(type);
+      gl.shaderSource(shader, source);
+      gl.compileShader(shader);
+      gl.attachShader(program, shader);
+    };
+    // Browsers may keep a 16-bit depth buffer in 24 bits (Firefox does),
+    // where depths that Mesa's 16 bits hold equal, as at the edge two faces
+    // share, would differ: each depth is rounded to 16 bits here, as Mesa
+    // rounds it.
+    var sixteen = layer.depth && gl.getExtension('EXT_frag_depth');
+    stage(
+      gl.VERTEX_SHADER,
+      'attribute vec4 position; attribute vec4 colour; varying vec4 shade; void main() {' +
+        ' gl_Position = position; shade = colour; }',
+    );
+    stage(
+      gl.FRAGMENT_SHADER,
+      (sixteen ? '#extension GL_EXT_frag_depth : enable\n' : '') +
+        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+        'varying vec4 shade; void main() { gl_FragColor = shade;' +
+        (sixteen ? ' gl_FragDepthEXT = floor(gl_FragCoord.z * 65535.0 + 0.5) / 65535.0;' : '') +
+        ' }',
+    );
+    gl.bindAttribLocation(program, 0, 'position');
+    gl.bindAttribLocation(program, 1, 'colour');
+    gl.linkProgram(program);
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(0, 4, gl.FLOAT, false, stride, 0);
+    gl.vertexAttribPointer(1, 4, gl.UNSIGNED_BYTE, true, stride, colourOffset);
+    layer.stride = stride;
+  },
+
+  ReadWebGlLimits__deps: ['$webGlLayer'],
+  ReadWebGlLimits: function (depth, dimensions, viewport, largestFrame) {
+    var layer = webGlLayer;
+    var gl = layer.gl;
+    var limits = gl.getParameter(gl.MAX_VIEWPORT_DIMS);
+    // The canvas's drawing buffer is a renderbuffer of the browser's.
+    HEAP32[largestFrame >> 2] = gl.getParameter(gl.MAX_RENDERBUFFER_SIZE);
+    HEAP32[depth >> 2] = layer.depth ? 16 : 0;
+    HEAP32[dimensions >> 2] = limits[0];
+    HEAP32[(dimensions >> 2) + 1] = limits[1];
+    HEAP32[(viewport >> 2) + 2] = gl.drawingBufferWidth;
+    HEAP32[(viewport >> 2) + 3] = gl.drawingBufferHeight;
+  },
+
+  SetWebGlClearColour__deps: ['$webGlLayer'],
+  SetWebGlClearColour: function (red, green, blue, alpha) {
+    webGlLayer.gl.clearColor(red, green, blue, alpha);
+  },
+
+  SetWebGlViewport__deps: ['$webGlLayer'],
+  SetWebGlViewport: function (x, y, width, height) {
+    webGlLayer.gl.viewport(x, y, width, height);
+  },
+
+  SetWebGlDepthTest__deps: ['$webGlLayer'],
+  SetWebGlDepthTest: function (enabled) {
+    var gl = webGlLayer.gl;
+    if (enabled) gl.enable(gl.DEPTH_TEST);
+    else gl.disable(gl.DEPTH_TEST);
+  },
+
+  ClearWebGl__deps: ['$webGlLayer'],
+  ClearWebGl: function (mask) {
+    webGlLayer.gl.clear(mask);
+  },
+
+  DrawWebGlTriangles__deps: ['$webGlLayer'],
+  DrawWebGlTriangles: function (vertices, count) {
+    var layer = webGlLayer;
+    var gl = layer.gl;
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + count * layer.stride), gl.STREAM_DRAW);
+    gl.drawArrays(gl.TRIANGLES, 0, count);
+  },
+
+  EndWebGlCommands__deps: ['$webGlLayer'],
+  EndWebGlCommands: function (wait) {
+    var gl = webGlLayer.gl;
+    if (wait) gl.finish();
+    else gl.flush();
+  },
+
+  LetWebGlGo__deps: ['$webGlLayer'],
+  LetWebGlGo: function () {
+    var loser = webGlLayer.gl.getExtension('WEBGL_lose_context');
+    if (loser) loser.loseContext();
+    webGlLayer.gl = null;
+  },
+});
