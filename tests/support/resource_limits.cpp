@@ -9,11 +9,11 @@ const char kFixedDriverThreads[] = "LP_NUM_THREADS=2";
 
 std::vector<ResourceLimitCase> ResourceLimitCases()
 {
-    constexpr unsigned long long kMB = 1 << 20;
     std::vector<ResourceLimitCase> cases = {
         {"4 descriptors", {RLIMIT_NOFILE, 4}, "ulimit -n", false},
     };
 #ifndef HALVENOR_SANITIZE
+    constexpr unsigned long long kMB = 1 << 20;
     cases.push_back({"140 MB: the driver cannot load", {RLIMIT_AS, 140 * kMB}, "ulimit -v", false});
     cases.push_back(
         {"230 MB: the driver crashes setting up", {RLIMIT_AS, 230 * kMB}, "ulimit -v", true});
