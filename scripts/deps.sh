@@ -89,7 +89,7 @@ case " $* " in *" test "*) node_packages="$node_packages $here/../tests/web" ;; 
 # Debian's nodejs comes without npm; other builds of node bring their own,
 # which Debian's npm would clash with.
 if ! command -v npm >/dev/null 2>&1; then
-    missing="npm"
+    missing=" npm"
     install_debian_packages
 fi
 for dir in $node_packages; do

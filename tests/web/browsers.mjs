@@ -19,7 +19,14 @@ const kExecutables = {chromium: '/usr/bin/chromium', firefox: '/usr/bin/firefox-
 const kOldestFirefox = 150;
 
 function RefuseOldFirefox() {
-  const said = execFileSync(kExecutables.firefox, ['--version'], {encoding: 'utf8'}).trim();
+  // Its standard error is left unread: what the browser says there while it
+  // starts (on a machine where it cannot make a user namespace for its
+  // sandbox, that it cannot) would otherwise reach the driver's, which is
+  // the probe's.
+  const said = execFileSync(kExecutables.firefox, ['--version'], {
+    encoding: 'utf8',
+    stdio: ['ignore', 'pipe', 'ignore'],
+  }).trim();
   const major = Number(/(\d+)\./.exec(said)?.[1] ?? 0);
   if (major < kOldestFirefox) {
     throw new Error(
