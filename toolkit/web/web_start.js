@@ -82,9 +82,15 @@ Module['onRuntimeInitialized'] = function () {
       ignoreEnd(thrown);
     }
   };
+  // main called straight, as ccall calls it but without its argument
+  // conversions: the runtime is kept alive once main has returned or
+  // unwound (so that an exit() before then ends it), and a main that waited
+  // ends when its rewound stack does.
   var main;
   try {
-    main = ccall('main', 'number', ['number', 'number'], [0, 0], {async: true});
+    var status = _main(0, 0);
+    runtimeKeepalivePush();
+    main = Asyncify.currData ? Asyncify.whenDone() : Promise.resolve(status);
   } catch (thrown) {
     // exit() before main first waited: the program has ended.
     ignoreEnd(thrown);
