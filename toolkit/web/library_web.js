@@ -17,8 +17,6 @@ mergeInto(LibraryManager.library, {
     about: null,
     // The largest buffer, in pixels, that the GL can draw.
     limit: [1e9, 1e9],
-    // The bit of each record, as the C++ side names them (WatchPage).
-    bits: null,
     // The one-off records (Escape, the close box, a restored context) since
     // the loop last took them.
     records: 0,
@@ -144,30 +142,28 @@ mergeInto(LibraryManager.library, {
   MakeWebFrame: function (titleText, x, y, width, height) {
     const title = UTF8ToString(titleText);
     document.title = title;
-    const make = (tag, id, className) => {
-      const element = document.createElement(tag);
-      if (id) element.id = id;
-      if (className) element.className = className;
-      return element;
-    };
-    const about = make('p', 'halvenor-about');
+    // The frame's parts as markup, which the page's own words fill in: far
+    // fewer bytes than making each element by hand. (The title goes in as
+    // text, never as markup.)
+    const about = document.createElement('p');
+    about.id = 'halvenor-about';
     about.textContent =
       `${title} runs in the window below, drawn with WebGL. Drag its title bar to move it, its edges ` +
       'or corner to resize it; Escape or its close box ends it.';
-    const frame = make('div', 'halvenor-window');
+    const frame = document.createElement('div');
+    frame.id = 'halvenor-window';
     frame.setAttribute('role', 'region');
     frame.setAttribute('aria-labelledby', 'halvenor-title');
-    const bar = make('h1', 'halvenor-title');
-    const name = make('span');
-    name.textContent = title;
-    bar.append(name);
-    const close = make('button', 'halvenor-close');
-    close.type = 'button';
-    close.title = 'Close';
-    close.setAttribute('aria-label', 'Close');
-    close.textContent = '\u00d7';
-    const canvas = make('canvas', 'halvenor-canvas');
-    canvas.setAttribute('role', 'img');
+    const edge = (side) => `<div class="halvenor-edge halvenor-edge-${side}"></div>`;
+    frame.innerHTML =
+      '<h1 id=halvenor-title><span></span></h1>' +
+      '<button type=button id=halvenor-close title=Close aria-label=Close>\u00d7</button>' +
+      '<canvas id=halvenor-canvas role=img></canvas><div id=halvenor-foot></div>' +
+      edge('right') +
+      edge('bottom') +
+      '<div id=halvenor-resize title=Resize></div>';
+    const [bar, close, canvas, , right, bottom, grip] = frame.children;
+    bar.firstChild.textContent = title;
     canvas.setAttribute('aria-label', `${title}'s picture`);
     canvas.textContent = `${title}'s picture needs WebGL.`;
     const ratio = PixelRatio();
@@ -175,12 +171,6 @@ mergeInto(LibraryManager.library, {
     canvas.height = HeldPixels(Math.max(1, Math.round(height * ratio)), Infinity);
     canvas.style.width = `${canvas.width / ratio}px`;
     canvas.style.height = `${canvas.height / ratio}px`;
-    const foot = make('div', 'halvenor-foot');
-    const right = make('div', null, 'halvenor-edge halvenor-edge-right');
-    const bottom = make('div', null, 'halvenor-edge halvenor-edge-bottom');
-    const grip = make('div', 'halvenor-resize');
-    grip.title = 'Resize';
-    frame.append(bar, close, canvas, foot, right, bottom, grip);
     document.body.prepend(about);
     document.body.appendChild(frame);
 
@@ -204,15 +194,16 @@ mergeInto(LibraryManager.library, {
         down.preventDefault();
         handle.setPointerCapture(down.pointerId);
         const follow = begin();
-        const move = (event) => follow(event.clientX - down.clientX, event.clientY - down.clientY);
-        const end = () => {
-          handle.removeEventListener('pointermove', move);
-          handle.removeEventListener('pointerup', end);
-          handle.removeEventListener('pointercancel', end);
-        };
-        handle.addEventListener('pointermove', move);
-        handle.addEventListener('pointerup', end);
-        handle.addEventListener('pointercancel', end);
+        const drag = new AbortController();
+        const signal = drag.signal;
+        const end = () => drag.abort();
+        handle.addEventListener(
+          'pointermove',
+          (event) => follow(event.clientX - down.clientX, event.clientY - down.clientY),
+          {signal},
+        );
+        handle.addEventListener('pointerup', end, {signal});
+        handle.addEventListener('pointercancel', end, {signal});
       });
     };
     const resizeBy = (handle, alongX, alongY) =>
@@ -292,9 +283,9 @@ mergeInto(LibraryManager.library, {
     '$PlaceFrame',
     '$FramePlace',
   ],
-  WatchPage: function (hidden, escape, close, restored) {
+  WatchPage: function (escape, close, restored) {
     const canvas = webPage.canvas;
-    Object.assign(webPage, {bits: {hidden, escape, close, restored}, records: 0, pending: false, wake: null});
+    Object.assign(webPage, {records: 0, pending: false, wake: null});
     const record = (bit) => {
       webPage.records |= bit;
       WakeLoop();
@@ -360,17 +351,17 @@ mergeInto(LibraryManager.library, {
     // A zoom or a move to a screen of another density changes the ratio
     // alone; each query answers for one ratio, so a new one follows. The
     // frame is placed again on whole device pixels of the new ratio.
-    let forgetRatio = null;
+    // (Every listener is added with one signal, which forgetting aborts.)
+    const watch = new AbortController();
+    const signal = watch.signal;
     const watchRatio = () => {
       const query = window.matchMedia(`(resolution: ${PixelRatio()}dppx)`);
       const changed = () => {
-        forgetRatio();
         watchRatio();
         placeAgain();
         measure();
       };
-      query.addEventListener('change', changed);
-      forgetRatio = () => query.removeEventListener('change', changed);
+      query.addEventListener('change', changed, {signal, once: true});
     };
     watchRatio();
     // A hidden page lays nothing out, so a size given meanwhile reaches the
@@ -387,21 +378,15 @@ mergeInto(LibraryManager.library, {
     // Without preventDefault the browser would never restore it.
     const onLost = (event) => event.preventDefault();
     const onRestored = () => record(restored);
-    const closeBox = webPage.close;
-    document.addEventListener('visibilitychange', onVisibility);
-    window.addEventListener('keydown', onKey);
-    closeBox.addEventListener('click', onClose);
-    canvas.addEventListener('webglcontextlost', onLost);
-    canvas.addEventListener('webglcontextrestored', onRestored);
+    document.addEventListener('visibilitychange', onVisibility, {signal});
+    window.addEventListener('keydown', onKey, {signal});
+    webPage.close.addEventListener('click', onClose, {signal});
+    canvas.addEventListener('webglcontextlost', onLost, {signal});
+    canvas.addEventListener('webglcontextrestored', onRestored, {signal});
     webPage.forget = () => {
       observer.disconnect();
-      forgetRatio();
+      watch.abort();
       if (boxed !== null) window.cancelAnimationFrame(boxed);
-      document.removeEventListener('visibilitychange', onVisibility);
-      window.removeEventListener('keydown', onKey);
-      closeBox.removeEventListener('click', onClose);
-      canvas.removeEventListener('webglcontextlost', onLost);
-      canvas.removeEventListener('webglcontextrestored', onRestored);
     };
   },
 
@@ -414,13 +399,14 @@ mergeInto(LibraryManager.library, {
     WakeLoop();
   },
 
-  // What has happened since the last call, in the bits WatchPage was given;
-  // the one-off records are cleared, a close request stays.
+  // What has happened since the last call, in the bits WatchPage was given,
+  // and hidden while the page is; the one-off records are cleared, a close
+  // request stays.
   TakePageRecords__deps: ['$webPage'],
-  TakePageRecords: function () {
+  TakePageRecords: function (hidden, close) {
     const records = webPage.records;
-    webPage.records &= webPage.bits.close;
-    return records | (document.hidden ? webPage.bits.hidden : 0);
+    webPage.records &= close;
+    return records | (document.hidden ? hidden : 0);
   },
 
   // A promise of the next record: at once if there is one already. (The
@@ -443,22 +429,13 @@ mergeInto(LibraryManager.library, {
     dialog.id = 'halvenor-error';
     dialog.setAttribute('aria-labelledby', 'halvenor-error-heading');
     dialog.setAttribute('aria-describedby', 'halvenor-error-message');
-    const heading = document.createElement('h2');
-    heading.id = 'halvenor-error-heading';
-    heading.textContent = 'Error';
-    const message = document.createElement('p');
-    message.id = 'halvenor-error-message';
-    message.textContent = text;
-    const form = document.createElement('form');
-    form.method = 'dialog';
-    const ok = document.createElement('button');
-    ok.id = 'halvenor-error-ok';
-    ok.textContent = 'OK';
-    form.appendChild(ok);
-    dialog.append(heading, message, form);
+    dialog.innerHTML =
+      '<h2 id=halvenor-error-heading>Error</h2><p id=halvenor-error-message></p>' +
+      '<form method=dialog><button id=halvenor-error-ok>OK</button></form>';
+    dialog.children[1].textContent = text;
     document.body.appendChild(dialog);
     dialog.showModal();
-    ok.focus();
+    dialog.querySelector('button').focus();
   },
 
   ShowErrorDialog__deps: ['$ShowErrorText'],

@@ -22,12 +22,12 @@ void RemoveWebFrame(void);
 void ReadWebBufferSize(int *width, int *height);
 
 // Listens to the page, keeping what happens as records in the bits given.
-void WatchPage(int hidden, int escape, int close, int restored);
+void WatchPage(int escape, int close, int restored);
 
 // Stops listening, and lets a loop that waits go on.
 void StopWatchingPage(void);
 
-// The records since the last call, in WatchPage's bits; a close request
-// stays recorded.
-int TakePageRecords(void);
+// The records since the last call, in WatchPage's bits, with hidden while
+// the page is; a close request (close) stays recorded.
+int TakePageRecords(int hidden, int close);
 }

@@ -57,17 +57,14 @@ void CloseWebWindow(void)
     RemoveWebFrame();
 }
 
-// The layer copies its frame onto the canvas, which the browser shows once
+// The layer draws straight into the canvas, which the browser shows once
 // control returns to it: the loop hands it back as soon as the handlers are
 // done. A single-buffered window keeps its drawing between frames
 // (preserveDrawingBuffer). Waiting for the drawing to finish would only
 // stall the page.
 static bool PresentWebFrame(void)
 {
-    if (!windowOpen)
-        return false;
-    ShowGlFrame();
-    return true;
+    return windowOpen;
 }
 
 const ToolkitBackend webBackend = {OpenWebWindow, RunWebMainLoop, PresentWebFrame};
