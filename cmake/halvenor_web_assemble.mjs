@@ -35,7 +35,7 @@ if (script.includes('</script')) throw new Error(`${scriptPath} would end its sc
 
 const page = shell.replace(
   '{{{ SCRIPT }}}',
-  () => `<script type="application/octet-stream" id="halvenor-wasm">${wasm}</script>\n<script>${script}</script>`,
+  () => `<script type=application/octet-stream id=halvenor-wasm>${wasm}</script><script>${script}</script>`,
 );
 writeFileSync(pagePath, page);
 

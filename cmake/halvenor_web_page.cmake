@@ -46,7 +46,7 @@ function(halvenor_web_page target)
                         -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFILESYSTEM=0 -sJS_MATH -sMALLOC=none
                         -sWASM_ASYNC_COMPILATION=0
                         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['emscripten_force_exit']"
-                        "-sINCOMING_MODULE_JS_API=['print','printErr','noInitialRun','instantiateWasm','quit','onRuntimeInitialized','onExit']"
+                        "-sINCOMING_MODULE_JS_API=['printErr','instantiateWasm','quit','onRuntimeInitialized','onExit']" -sINVOKE_RUN=0
                         -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
                         -sPOLYFILL=0 -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -Oz
                         --closure=1 "SHELL:--pre-js ${HALVENOR_WEB_START}")

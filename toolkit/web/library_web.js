@@ -8,32 +8,27 @@
 // keep for the loop and the listeners themselves. The GL layer finds the
 // canvas where emscripten's programs find theirs, Module.canvas.
 mergeInto(LibraryManager.library, {
+  // (Its parts that hold nothing yet are left out until they do: each is
+  // read as false until then, which takes fewer bytes.)
   $webPage: {
-    title: '',
-    frame: null,
-    canvas: null,
-    close: null,
-    // The line above the frame that says what it is and how it ends.
-    about: null,
+    // frameBox, picture, closeBox: the frame, its canvas and its close box;
+    // about: the line above the frame that says what it is and how it ends.
     // The largest buffer, in pixels, that the GL can draw.
     limit: [1e9, 1e9],
     // The one-off records (Escape, the close box, a restored context) since
     // the loop last took them.
     records: 0,
-    // Whether something was recorded since the loop last waited, and what
-    // wakes it when it waits.
-    pending: false,
-    wake: null,
-    // What stops watching the page; null while nothing is watched.
-    forget: null,
+    // recorded: whether something was recorded since the loop last waited;
+    // waker: what wakes it when it waits; forget: what stops watching the
+    // page, while it is watched.
   },
 
   // Wakes the loop, if it waits, to take the records.
   $WakeLoop__deps: ['$webPage'],
   $WakeLoop: function () {
-    webPage.pending = true;
-    const go = webPage.wake;
-    webPage.wake = null;
+    webPage.recorded = true;
+    const go = webPage.waker;
+    webPage.waker = null;
     if (go) go();
   },
 
@@ -69,8 +64,8 @@ mergeInto(LibraryManager.library, {
   // screen.
   $PlaceFrame__deps: ['$webPage', '$OnDevicePixel'],
   $PlaceFrame: function (x, y) {
-    const frame = webPage.frame;
-    const canvas = webPage.canvas;
+    const frame = webPage.frameBox;
+    const canvas = webPage.picture;
     const viewport = document.documentElement;
     const box = frame.getBoundingClientRect();
     const inner = canvas.getBoundingClientRect();
@@ -86,37 +81,39 @@ mergeInto(LibraryManager.library, {
   // Where the frame's corner is, in the page.
   $FramePlace__deps: ['$webPage'],
   $FramePlace: function () {
-    const box = webPage.frame.getBoundingClientRect();
+    const box = webPage.frameBox.getBoundingClientRect();
     return [box.left + window.scrollX, box.top + window.scrollY];
+  },
+
+  // Puts markup at the end of parent (or at its start, first) and returns
+  // its first element: the page's parts are made from markup, far fewer
+  // bytes than making each element by hand. (What the program says goes in
+  // as text, never as markup.)
+  $AddMarkup: function (parent, markup, first) {
+    parent.insertAdjacentHTML(first ? 'afterbegin' : 'beforeend', markup);
+    return first ? parent.firstElementChild : parent.lastElementChild;
   },
 
   // The live region where the page says that the program has ended, made
   // once, so that it is there before what it says.
+  $StatusRegion__deps: ['$AddMarkup'],
   $StatusRegion: function () {
-    let news = document.getElementById('halvenor-status');
-    if (!news) {
-      news = document.createElement('div');
-      news.id = 'halvenor-status';
-      news.setAttribute('role', 'status');
-      document.body.appendChild(news);
-    }
-    return news;
+    return (
+      document.getElementById('halvenor-status') ||
+      AddMarkup(document.body, '<div id=halvenor-status role=status></div>')
+    );
   },
 
   // Says that the program has ended, and with which status, as a terminal
   // would, with a way to start it again; a screen reader says it too.
   // (web_start.js says it for a page whose WebAssembly cannot start.)
-  $ShowEnded__deps: ['$StatusRegion'],
+  $ShowEnded__deps: ['$StatusRegion', '$AddMarkup'],
   $ShowEnded: function (title, status) {
-    const ended = document.createElement('p');
-    ended.id = 'halvenor-ended';
-    ended.textContent = `${title} has ended (status ${status}).`;
-    const again = document.createElement('button');
-    again.id = 'halvenor-again';
-    again.type = 'button';
-    again.textContent = 'Start again';
-    again.addEventListener('click', () => window.location.reload());
-    StatusRegion().append(ended, again);
+    const news = StatusRegion();
+    AddMarkup(news, '<p id=halvenor-ended></p>').textContent = `${title} has ended (status ${status}).`;
+    AddMarkup(news, '<button type=button id=halvenor-again>Start again</button>').addEventListener('click', () =>
+      window.location.reload(),
+    );
   },
 
   // When the program ends, the page says so: emscripten calls Module.onExit
@@ -138,30 +135,22 @@ mergeInto(LibraryManager.library, {
   // as ridges in a strip under the picture; and gives the close box and the
   // grip 44 px for a finger, the grip's reaching out of the frame and lying
   // over the close box's where a small frame brings them together.)
-  MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels', '$PlaceFrame', '$FramePlace'],
+  MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels', '$PlaceFrame', '$FramePlace', '$AddMarkup'],
   MakeWebFrame: function (titleText, x, y, width, height) {
     const title = UTF8ToString(titleText);
     document.title = title;
-    // The frame's parts as markup, which the page's own words fill in: far
-    // fewer bytes than making each element by hand. (The title goes in as
-    // text, never as markup.)
-    const about = document.createElement('p');
-    about.id = 'halvenor-about';
+    const body = document.body;
+    const about = AddMarkup(body, '<p id=halvenor-about></p>', true);
     about.textContent =
-      `${title} runs in the window below, drawn with WebGL. Drag its title bar to move it, its edges ` +
-      'or corner to resize it; Escape or its close box ends it.';
-    const frame = document.createElement('div');
-    frame.id = 'halvenor-window';
-    frame.setAttribute('role', 'region');
-    frame.setAttribute('aria-labelledby', 'halvenor-title');
-    const edge = (side) => `<div class="halvenor-edge halvenor-edge-${side}"></div>`;
-    frame.innerHTML =
-      '<h1 id=halvenor-title><span></span></h1>' +
-      '<button type=button id=halvenor-close title=Close aria-label=Close>\u00d7</button>' +
-      '<canvas id=halvenor-canvas role=img></canvas><div id=halvenor-foot></div>' +
-      edge('right') +
-      edge('bottom') +
-      '<div id=halvenor-resize title=Resize></div>';
+      `${title} runs in the window below: drag its title bar to move it, its edges or corner to resize it; ` +
+      'Escape or its close box ends it.';
+    const frame = AddMarkup(
+      body,
+      '<div id=halvenor-window role=region aria-labelledby=halvenor-title><h1 id=halvenor-title><span></span></h1>' +
+        '<button type=button id=halvenor-close title=Close aria-label=Close>\u00d7</button>' +
+        '<canvas id=halvenor-canvas role=img></canvas><div id=halvenor-foot></div>' +
+        '<div id=halvenor-right></div><div id=halvenor-bottom></div><div id=halvenor-resize title=Resize></div></div>',
+    );
     const [bar, close, canvas, , right, bottom, grip] = frame.children;
     bar.firstChild.textContent = title;
     canvas.setAttribute('aria-label', `${title}'s picture`);
@@ -171,10 +160,8 @@ mergeInto(LibraryManager.library, {
     canvas.height = HeldPixels(Math.max(1, Math.round(height * ratio)), Infinity);
     canvas.style.width = `${canvas.width / ratio}px`;
     canvas.style.height = `${canvas.height / ratio}px`;
-    document.body.prepend(about);
-    document.body.appendChild(frame);
 
-    Object.assign(webPage, {title, frame, canvas, close, about, limit: [1e9, 1e9]});
+    Object.assign(webPage, {frameBox: frame, picture: canvas, closeBox: close, about, limit: [1e9, 1e9]});
     Module['canvas'] = canvas;
     // (Placed on whole device pixels and within the viewport once the page
     // is laid out, by WatchPage's first measure: asking for the layout here
@@ -241,10 +228,10 @@ mergeInto(LibraryManager.library, {
   RemoveWebFrame__deps: ['$webPage'],
   // Takes the frame off the page, and the line that tells how to use it.
   RemoveWebFrame: function () {
-    if (!webPage.frame) return;
-    webPage.frame.remove();
+    if (!webPage.frameBox) return;
+    webPage.frameBox.remove();
     webPage.about.remove();
-    Object.assign(webPage, {frame: null, canvas: null, close: null, about: null});
+    Object.assign(webPage, {frameBox: null, picture: null, closeBox: null, about: null});
     Module['canvas'] = null;
   },
 
@@ -252,7 +239,7 @@ mergeInto(LibraryManager.library, {
   // the canvas asks for.
   ReadWebBufferSize__deps: ['$webPage', '$GrantedSize'],
   ReadWebBufferSize: function (width, height) {
-    const size = webPage.canvas ? GrantedSize() : [0, 0];
+    const size = webPage.picture ? GrantedSize() : [0, 0];
     HEAP32[width >> 2] = size[0];
     HEAP32[height >> 2] = size[1];
   },
@@ -262,7 +249,7 @@ mergeInto(LibraryManager.library, {
   // scaled down, where the canvas asks for more.
   $GrantedSize__deps: ['$webPage'],
   $GrantedSize: function () {
-    const canvas = webPage.canvas;
+    const canvas = webPage.picture;
     // (Once the GL layer has made the canvas's context, this is that one.)
     const gl = canvas.getContext('webgl');
     if (!gl || !gl.drawingBufferWidth) return [canvas.width, canvas.height];
@@ -284,8 +271,8 @@ mergeInto(LibraryManager.library, {
     '$FramePlace',
   ],
   WatchPage: function (escape, close, restored) {
-    const canvas = webPage.canvas;
-    Object.assign(webPage, {records: 0, pending: false, wake: null});
+    const canvas = webPage.picture;
+    Object.assign(webPage, {records: 0, recorded: false, waker: null});
     const record = (bit) => {
       webPage.records |= bit;
       WakeLoop();
@@ -380,7 +367,7 @@ mergeInto(LibraryManager.library, {
     const onRestored = () => record(restored);
     document.addEventListener('visibilitychange', onVisibility, {signal});
     window.addEventListener('keydown', onKey, {signal});
-    webPage.close.addEventListener('click', onClose, {signal});
+    webPage.closeBox.addEventListener('click', onClose, {signal});
     canvas.addEventListener('webglcontextlost', onLost, {signal});
     canvas.addEventListener('webglcontextrestored', onRestored, {signal});
     webPage.forget = () => {
@@ -413,9 +400,9 @@ mergeInto(LibraryManager.library, {
   // loop's wait, an EM_ASYNC_JS in web_loop.cpp, awaits it.)
   $NextPageRecord__deps: ['$webPage'],
   $NextPageRecord: function () {
-    const recorded = webPage.pending ? Promise.resolve() : new Promise((resolve) => (webPage.wake = resolve));
+    const recorded = webPage.recorded ? Promise.resolve() : new Promise((resolve) => (webPage.waker = resolve));
     return recorded.then(() => {
-      webPage.pending = false;
+      webPage.recorded = false;
     });
   },
 
@@ -424,18 +411,17 @@ mergeInto(LibraryManager.library, {
   // cannot be held up while it waits, so the program goes on to end; the box
   // stays until OK closes it. (web_start.js shows it too, for a page whose
   // WebAssembly cannot start.)
+  $ShowErrorText__deps: ['$AddMarkup'],
   $ShowErrorText: function (text) {
-    const dialog = document.createElement('dialog');
-    dialog.id = 'halvenor-error';
-    dialog.setAttribute('aria-labelledby', 'halvenor-error-heading');
-    dialog.setAttribute('aria-describedby', 'halvenor-error-message');
-    dialog.innerHTML =
-      '<h2 id=halvenor-error-heading>Error</h2><p id=halvenor-error-message></p>' +
-      '<form method=dialog><button id=halvenor-error-ok>OK</button></form>';
+    const dialog = AddMarkup(
+      document.body,
+      '<dialog id=halvenor-error aria-labelledby=halvenor-error-heading aria-describedby=halvenor-error-message>' +
+        '<h2 id=halvenor-error-heading>Error</h2><p id=halvenor-error-message></p>' +
+        '<form method=dialog><button id=halvenor-error-ok autofocus>OK</button></form></dialog>',
+    );
     dialog.children[1].textContent = text;
-    document.body.appendChild(dialog);
+    // (showModal focuses its autofocus button, OK.)
     dialog.showModal();
-    dialog.querySelector('button').focus();
   },
 
   ShowErrorDialog__deps: ['$ShowErrorText'],

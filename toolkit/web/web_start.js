@@ -12,13 +12,13 @@
 // main is started here as an asynchronous call, and the program is ended
 // with the status main returns after those waits, as a return from main
 // does everywhere else.
-Module['print'] = function (text) {
-  console.log(text);
-};
+//
+// Standard error goes to the console's errors (standard output to its log,
+// as the runtime has it). main is started below, not by the runtime
+// (INVOKE_RUN=0).
 Module['printErr'] = function (text) {
   console.error(text);
 };
-Module['noInitialRun'] = true;
 
 function ShowStartFailure(error) {
   var what = 'Halvenor: cannot start: the browser does not let the page run its WebAssembly';
