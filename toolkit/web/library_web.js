@@ -33,7 +33,7 @@ mergeInto(LibraryManager.library, {
   },
 
   $PixelRatio: function () {
-    return window.devicePixelRatio || 1;
+    return devicePixelRatio || 1;
   },
 
   // The whole number of device pixels nearest to pixels, and no more than
@@ -94,34 +94,24 @@ mergeInto(LibraryManager.library, {
     return first ? parent.firstElementChild : parent.lastElementChild;
   },
 
-  // The live region where the page says that the program has ended, made
-  // once, so that it is there before what it says.
-  $StatusRegion__deps: ['$AddMarkup'],
-  $StatusRegion: function () {
-    return (
-      document.getElementById('halvenor-status') ||
-      AddMarkup(document.body, '<div id=halvenor-status role=status></div>')
-    );
-  },
-
   // Says that the program has ended, and with which status, as a terminal
   // would, with a way to start it again; a screen reader says it too.
   // (web_start.js says it for a page whose WebAssembly cannot start.)
-  $ShowEnded__deps: ['$StatusRegion', '$AddMarkup'],
+  $ShowEnded__deps: ['$AddMarkup'],
   $ShowEnded: function (title, status) {
-    const news = StatusRegion();
+    // (The live region is the page's own, there before what it says.)
+    const news = document.getElementById('halvenor-status');
     AddMarkup(news, '<p id=halvenor-ended></p>').textContent = `${title} has ended (status ${status}).`;
     AddMarkup(news, '<button type=button id=halvenor-again>Start again</button>').addEventListener('click', () =>
-      window.location.reload(),
+      location.reload(),
     );
   },
 
   // When the program ends, the page says so: emscripten calls Module.onExit
   // with main's status.
-  AnnounceEnd__deps: ['$StatusRegion', '$ShowEnded'],
+  AnnounceEnd__deps: ['$ShowEnded'],
   AnnounceEnd: function (titleText) {
     const title = UTF8ToString(titleText);
-    StatusRegion();
     Module['onExit'] = (status) => ShowEnded(title, status);
   },
 
@@ -132,13 +122,36 @@ mergeInto(LibraryManager.library, {
   // past the viewport's edge or what the GL can draw. (The page's style
   // gives the title bar no width of its own, so that the frame is as wide
   // as the picture however narrow, its text cut off instead; draws the grip
-  // as ridges in a strip under the picture; and gives the close box and the
-  // grip 44 px for a finger, the grip's reaching out of the frame and lying
-  // over the close box's where a small frame brings them together.)
-  MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels', '$PlaceFrame', '$FramePlace', '$AddMarkup'],
+  // as ridges in a strip under the picture, the frame's padding; and gives
+  // the close box and the grip 44 px for a finger, the grip's reaching out
+  // of the frame and lying over the close box's where a small frame brings
+  // them together.)
+  MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels', '$AddMarkup'],
   MakeWebFrame: function (titleText, x, y, width, height) {
     const title = UTF8ToString(titleText);
     document.title = title;
+    // Only the canvas, which the first frame is drawn on: the frame around
+    // it is put on the page once that frame is drawn (BuildWebFrame, from
+    // WatchPage), in the same turn of the page, so that the browser shows
+    // both at once; made first, it held the first frame up by a
+    // millisecond or more.
+    const canvas = AddMarkup(document.createElement('i'), '<canvas id=halvenor-canvas role=img></canvas>');
+    canvas.setAttribute('aria-label', `${title}'s picture`);
+    canvas.textContent = `${title}'s picture needs WebGL.`;
+    const ratio = PixelRatio();
+    canvas.width = HeldPixels(Math.max(1, Math.round(width * ratio)), Infinity);
+    canvas.height = HeldPixels(Math.max(1, Math.round(height * ratio)), Infinity);
+    canvas.style.width = `${canvas.width / ratio}px`;
+    canvas.style.height = `${canvas.height / ratio}px`;
+    Object.assign(webPage, {title, place: [x, y], picture: canvas, limit: [1e9, 1e9]});
+    Module['canvas'] = canvas;
+  },
+
+  // The frame around the canvas, and the line above it, on the page.
+  $BuildWebFrame__deps: ['$webPage', '$PixelRatio', '$PlaceFrame', '$FramePlace', '$AddMarkup'],
+  $BuildWebFrame: function () {
+    const title = webPage.title;
+    const canvas = webPage.picture;
     const body = document.body;
     const about = AddMarkup(body, '<p id=halvenor-about></p>', true);
     about.textContent =
@@ -148,27 +161,17 @@ mergeInto(LibraryManager.library, {
       body,
       '<div id=halvenor-window role=region aria-labelledby=halvenor-title><h1 id=halvenor-title><span></span></h1>' +
         '<button type=button id=halvenor-close title=Close aria-label=Close>\u00d7</button>' +
-        '<canvas id=halvenor-canvas role=img></canvas><div id=halvenor-foot></div>' +
         '<div id=halvenor-right></div><div id=halvenor-bottom></div><div id=halvenor-resize title=Resize></div></div>',
     );
-    const [bar, close, canvas, , right, bottom, grip] = frame.children;
+    const [bar, close, right, bottom, grip] = frame.children;
+    close.after(canvas);
     bar.firstChild.textContent = title;
-    canvas.setAttribute('aria-label', `${title}'s picture`);
-    canvas.textContent = `${title}'s picture needs WebGL.`;
-    const ratio = PixelRatio();
-    canvas.width = HeldPixels(Math.max(1, Math.round(width * ratio)), Infinity);
-    canvas.height = HeldPixels(Math.max(1, Math.round(height * ratio)), Infinity);
-    canvas.style.width = `${canvas.width / ratio}px`;
-    canvas.style.height = `${canvas.height / ratio}px`;
-
-    Object.assign(webPage, {frameBox: frame, picture: canvas, closeBox: close, about, limit: [1e9, 1e9]});
-    Module['canvas'] = canvas;
+    Object.assign(webPage, {frameBox: frame, closeBox: close, about});
     // (Placed on whole device pixels and within the viewport once the page
     // is laid out, by WatchPage's first measure: asking for the layout here
-    // would make the browser lay out the page before the first frame is
-    // drawn, which costs that frame several milliseconds.)
-    frame.style.left = `${x}px`;
-    frame.style.top = `${y}px`;
+    // would make the browser lay out the page at once.)
+    frame.style.left = `${webPage.place[0]}px`;
+    frame.style.top = `${webPage.place[1]}px`;
 
     // A drag on handle, by the primary button or a finger, calls follow
     // with how far it has moved from where it began. The handle captures
@@ -228,10 +231,13 @@ mergeInto(LibraryManager.library, {
   RemoveWebFrame__deps: ['$webPage'],
   // Takes the frame off the page, and the line that tells how to use it.
   RemoveWebFrame: function () {
-    if (!webPage.frameBox) return;
-    webPage.frameBox.remove();
-    webPage.about.remove();
-    Object.assign(webPage, {frameBox: null, picture: null, closeBox: null, about: null});
+    if (!webPage.picture) return;
+    // (A window that could not open never had its frame built.)
+    if (webPage.frameBox) {
+      webPage.frameBox.remove();
+      webPage.about.remove();
+    }
+    Object.assign(webPage, {frameBox: null, picture: null});
     Module['canvas'] = null;
   },
 
@@ -262,6 +268,7 @@ mergeInto(LibraryManager.library, {
   // arguments are the bits the records are kept in.
   WatchPage__deps: [
     '$webPage',
+    '$BuildWebFrame',
     '$WakeLoop',
     '$NextPageRecord',
     '$PixelRatio',
@@ -271,8 +278,8 @@ mergeInto(LibraryManager.library, {
     '$FramePlace',
   ],
   WatchPage: function (escape, close, restored) {
+    BuildWebFrame();
     const canvas = webPage.picture;
-    Object.assign(webPage, {records: 0, recorded: false, waker: null});
     const record = (bit) => {
       webPage.records |= bit;
       WakeLoop();
@@ -287,7 +294,7 @@ mergeInto(LibraryManager.library, {
     let boxed = null;
     const box = () => {
       if (boxed !== null) return;
-      boxed = window.requestAnimationFrame(() => {
+      boxed = requestAnimationFrame(() => {
         boxed = null;
         const granted = GrantedSize();
         canvas.style.width = `${granted[0] / PixelRatio()}px`;
@@ -366,14 +373,14 @@ mergeInto(LibraryManager.library, {
     const onLost = (event) => event.preventDefault();
     const onRestored = () => record(restored);
     document.addEventListener('visibilitychange', onVisibility, {signal});
-    window.addEventListener('keydown', onKey, {signal});
+    addEventListener('keydown', onKey, {signal});
     webPage.closeBox.addEventListener('click', onClose, {signal});
     canvas.addEventListener('webglcontextlost', onLost, {signal});
     canvas.addEventListener('webglcontextrestored', onRestored, {signal});
     webPage.forget = () => {
       observer.disconnect();
       watch.abort();
-      if (boxed !== null) window.cancelAnimationFrame(boxed);
+      if (boxed !== null) cancelAnimationFrame(boxed);
     };
   },
 

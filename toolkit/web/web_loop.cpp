@@ -48,9 +48,10 @@ void RunWebMainLoop(ResizeHandler resize, DisplayHandler display)
     WebBufferSize(&width, &height);
     // A new buffer size clears the canvas, so it always needs a paint.
     BeginWindowEvents({resize, display, width, height, true, CloseWebWindow});
-    // The page is watched once the first frame is drawn: its listeners and
-    // observers would cost that frame time, and nothing they record can
-    // happen before the loop first waits.
+    // The frame goes around the canvas and the page is watched once the
+    // first frame is drawn, in the same turn of the page, so the browser
+    // shows them together: made first, they would cost that frame time, and
+    // nothing the listeners record can happen before the loop first waits.
     bool watching = false;
     for (;;) {
         NoteRecords(TakePageRecords(kHidden, kClose));
