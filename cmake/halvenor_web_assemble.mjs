@@ -12,7 +12,22 @@ import {readFileSync, writeFileSync} from 'node:fs';
 import {basename} from 'node:path';
 
 const [shellPath, scriptPath, wasmPath, pagePath, policyPath] = process.argv.slice(2);
-const shell = readFileSync(shellPath, 'utf8');
+// The shell as written, with no whitespace between its tags nor in its
+// style but what separates words (a descendant selector, a shorthand's
+// values): the page's markup is its own, with no text between tags and no
+// spaces in its style's strings, so nothing else changes. (The hashes below are of
+// what the page then holds.)
+const Minify = (html) =>
+  html.replace(/>\s+</g, '><').replace(/<style>([\s\S]*?)<\/style>/g, (_, css) => {
+    const style = css
+      .replace(/\s+/g, ' ')
+      .replace(/ ?([{};,>]) ?/g, '$1')
+      .replace(/: /g, ':')
+      .replace(/;}/g, '}')
+      .trim();
+    return `<style>${style}</style>`;
+  });
+const shell = Minify(readFileSync(shellPath, 'utf8'));
 const script = readFileSync(scriptPath, 'utf8');
 const wasm = readFileSync(wasmPath).toString('hex');
 if (!shell.includes('{{{ SCRIPT }}}')) throw new Error(`${shellPath} has no {{{ SCRIPT }}}`);
@@ -20,7 +35,7 @@ if (script.includes('</script')) throw new Error(`${scriptPath} would end its sc
 
 const page = shell.replace(
   '{{{ SCRIPT }}}',
-  () => `<script type="application/octet-stream" id="halvenor-wasm">${wasm}</script>\n<script>${script}</script>`,
+  () => `<script type=application/octet-stream id=halvenor-wasm>${wasm}</script><script>${script}</script>`,
 );
 writeFileSync(pagePath, page);
 

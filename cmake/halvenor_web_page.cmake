@@ -18,7 +18,9 @@ if(NOT HALVENOR_CLOSURE_COMPILER)
 endif()
 
 # The loop waits inside main (Asyncify), and main's return ends the program
-# (EXIT_RUNTIME). Only the functions on the stack while it waits can unwind
+# through web_start.js (emscripten_force_exit, which says so on the page),
+# so the runtime carries no exit machinery of its own (EXIT_RUNTIME=0: no
+# atexit list or stdio flush, 309 bytes of WebAssembly less). Only the functions on the stack while it waits can unwind
 # and rewind: main (into which the optimiser inlines the toolkit's
 # RunMainLoop, called once) and the web backend's loop; the rest of the
 # program is left as it is compiled (1,299 bytes of WebAssembly less than
@@ -28,7 +30,7 @@ endif()
 # and no allocator but web_memory.cpp's one static block, since nothing here
 # allocates but Asyncify's one buffer (1,838 bytes of WebAssembly less than
 # emmalloc). web_start.js starts main and ends the program
-# (ccall, emscripten_force_exit).
+# (_main through Asyncify, emscripten_force_exit).
 # The first frame comes soonest with nothing to fetch and nothing to wait
 # for: emcc makes the script and the WebAssembly, and
 # halvenor_web_assemble.mjs puts both into the page, the WebAssembly in
@@ -41,10 +43,10 @@ endif()
 function(halvenor_web_page target)
     add_executable(${target} ${ARGN} ${HALVENOR_WEB_MEMORY})
     target_link_options(${target} PRIVATE -sASYNCIFY "-sASYNCIFY_ONLY=['main','RunWebMainLoop*']"
-                        -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFILESYSTEM=0 -sJS_MATH -sMALLOC=none
+                        -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFILESYSTEM=0 -sJS_MATH -sMALLOC=none
                         -sWASM_ASYNC_COMPILATION=0
                         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['emscripten_force_exit']"
-                        "-sINCOMING_MODULE_JS_API=['print','printErr','noInitialRun','instantiateWasm','quit','onRuntimeInitialized','onExit']"
+                        "-sINCOMING_MODULE_JS_API=['printErr','instantiateWasm','quit','onRuntimeInitialized','onExit']" -sINVOKE_RUN=0
                         -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
                         -sPOLYFILL=0 -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -Oz
                         --closure=1 "SHELL:--pre-js ${HALVENOR_WEB_START}")

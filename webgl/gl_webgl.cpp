@@ -68,11 +68,6 @@ int LargestGlFrame(void)
     return largestFrame;
 }
 
-// The drawing is in the canvas already.
-void ShowGlFrame(void)
-{
-}
-
 void DrawTriangles(const ClipVertex *vertices, int count)
 {
     if (live)

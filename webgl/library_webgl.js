@@ -19,7 +19,8 @@ mergeInto(LibraryManager.library, {
     var noteReason = function (event) {
       reason = event.statusMessage || reason;
     };
-    canvas.addEventListener('webglcontextcreationerror', noteReason, false);
+    // (Fired, if at all, within getContext: the listener is left to lapse.)
+    canvas.addEventListener('webglcontextcreationerror', noteReason, {once: true});
     var gl = null;
     try {
       gl = canvas.getContext('webgl', {
@@ -32,7 +33,6 @@ mergeInto(LibraryManager.library, {
     } catch (error) {
       reason = String(error);
     }
-    canvas.removeEventListener('webglcontextcreationerror', noteReason, false);
     if (!gl) {
       // (Browsers end their reasons with a full stop; the report adds its own.)
       reason = reason.replace(/[. ]+$/, '');
@@ -63,21 +63,19 @@ mergeInto(LibraryManager.library, {
     // share, would differ: each depth is rounded to 16 bits here, as Mesa
     // rounds it.
     var sixteen = layer.depth && gl.getExtension('EXT_frag_depth');
-    stage(
-      gl.VERTEX_SHADER,
-      'attribute vec4 position; attribute vec4 colour; varying vec4 shade; void main() {' +
-        ' gl_Position = position; shade = colour; }',
-    );
+    // (The shaders are written short, since the page carries them: p is the
+    // clip position, c the colour and s the shade between them.)
+    stage(gl.VERTEX_SHADER, 'attribute vec4 p,c;varying vec4 s;void main(){gl_Position=p;s=c;}');
     stage(
       gl.FRAGMENT_SHADER,
-      (sixteen ? '#extension GL_EXT_frag_depth : enable\n' : '') +
+      (sixteen ? '#extension GL_EXT_frag_depth:enable\n' : '') +
         '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
-        'varying vec4 shade; void main() { gl_FragColor = shade;' +
-        (sixteen ? ' gl_FragDepthEXT = floor(gl_FragCoord.z * 65535.0 + 0.5) / 65535.0;' : '') +
-        ' }',
+        'varying vec4 s;void main(){gl_FragColor=s;' +
+        (sixteen ? 'gl_FragDepthEXT=floor(gl_FragCoord.z*65535.+.5)/65535.;' : '') +
+        '}',
     );
-    gl.bindAttribLocation(program, 0, 'position');
-    gl.bindAttribLocation(program, 1, 'colour');
+    gl.bindAttribLocation(program, 0, 'p');
+    gl.bindAttribLocation(program, 1, 'c');
     gl.linkProgram(program);
     gl.useProgram(program);
     gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());

@@ -13,10 +13,6 @@ bool StartGlContext(bool depth, bool singleBuffered, char *why, int whySize);
 // browser's largest texture and renderbuffer.
 int LargestGlFrame(void);
 
-// Puts the frame drawn so far on the canvas, for PresentFrame; the browser
-// shows it once control returns to it.
-void ShowGlFrame(void);
-
 // After the browser's webglcontextrestored: makes the layer's WebGL objects
 // again and sets the state the layer holds.
 void RestoreGlContext(void);

@@ -5,25 +5,17 @@
 
 EM_JS(void, WriteConsoleError, (const char *line), { console.error(UTF8ToString(line)); });
 
-// Appends text at *end, within the buffer that stops at last (kept for the
-// terminating zero).
-static void Append(char **end, const char *last, const char *text)
-{
-    while (*text && *end < last)
-        *(*end)++ = *text++;
-    **end = '\0';
-}
-
-// The parts joined as "TITLE: WHAT (WHY)" then separator then ADVICE.
-static void Join(char *buffer, int size, const char *title, const char *what, const char *why,
-                 const char *separator, const char *advice)
-{
-    char *end = buffer;
-    const char *last = buffer + size - 1;
-    const char *parts[] = {title, ": ", what, " (", why, ").", separator, advice};
-    for (const char *part : parts)
-        Append(&end, last, part);
-}
+// The parts joined as "TITLE: WHAT (WHY)" then separator then ADVICE into
+// buffer, by the page's JavaScript: far fewer bytes there than a loop of
+// ours in the WebAssembly.
+EM_JS(void, Join,
+      (char *buffer, int size, const char *title, const char *what, const char *why,
+       const char *separator, const char *advice),
+      {
+          stringToUTF8(UTF8ToString(title) + ": " + UTF8ToString(what) + " (" + UTF8ToString(why) +
+                           ")." + UTF8ToString(separator) + UTF8ToString(advice),
+                       buffer, size);
+      });
 
 void WriteFailure(const char *title, const char *what, const char *why, const char *advice,
                   bool box)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 const char kNoSurface[] = "cannot open the window: the display offers no OpenGL surface";
 const char kNoContext[] = "cannot create an OpenGL context for the window";
@@ -15,9 +16,15 @@ const char kCheckGlx[] = "Check that the X server has the GLX extension and that
 // Error handlers may run long after opening: the title is copied.
 static char programTitle[128];
 
+// Copied by hand: a format here would link printf into the web page, which
+// has no other use for it (8.9 KB of its WebAssembly).
 void KeepProgramTitle(const char *title)
 {
-    std::snprintf(programTitle, sizeof programTitle, "%s", title);
+    std::size_t length = std::strlen(title);
+    if (length >= sizeof programTitle)
+        length = sizeof programTitle - 1;
+    std::memcpy(programTitle, title, length);
+    programTitle[length] = '\0';
 }
 
 const char *ProgramTitle(void)

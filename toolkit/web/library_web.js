@@ -8,39 +8,32 @@
 // keep for the loop and the listeners themselves. The GL layer finds the
 // canvas where emscripten's programs find theirs, Module.canvas.
 mergeInto(LibraryManager.library, {
+  // (Its parts that hold nothing yet are left out until they do: each is
+  // read as false until then, which takes fewer bytes.)
   $webPage: {
-    title: '',
-    frame: null,
-    canvas: null,
-    close: null,
-    // The line above the frame that says what it is and how it ends.
-    about: null,
+    // frameBox, picture, closeBox: the frame, its canvas and its close box;
+    // about: the line above the frame that says what it is and how it ends.
     // The largest buffer, in pixels, that the GL can draw.
     limit: [1e9, 1e9],
-    // The bit of each record, as the C++ side names them (WatchPage).
-    bits: null,
     // The one-off records (Escape, the close box, a restored context) since
     // the loop last took them.
     records: 0,
-    // Whether something was recorded since the loop last waited, and what
-    // wakes it when it waits.
-    pending: false,
-    wake: null,
-    // What stops watching the page; null while nothing is watched.
-    forget: null,
+    // recorded: whether something was recorded since the loop last waited;
+    // waker: what wakes it when it waits; forget: what stops watching the
+    // page, while it is watched.
   },
 
   // Wakes the loop, if it waits, to take the records.
   $WakeLoop__deps: ['$webPage'],
   $WakeLoop: function () {
-    webPage.pending = true;
-    const go = webPage.wake;
-    webPage.wake = null;
+    webPage.recorded = true;
+    const go = webPage.waker;
+    webPage.waker = null;
     if (go) go();
   },
 
   $PixelRatio: function () {
-    return window.devicePixelRatio || 1;
+    return devicePixelRatio || 1;
   },
 
   // The whole number of device pixels nearest to pixels, and no more than
@@ -71,8 +64,8 @@ mergeInto(LibraryManager.library, {
   // screen.
   $PlaceFrame__deps: ['$webPage', '$OnDevicePixel'],
   $PlaceFrame: function (x, y) {
-    const frame = webPage.frame;
-    const canvas = webPage.canvas;
+    const frame = webPage.frameBox;
+    const canvas = webPage.picture;
     const viewport = document.documentElement;
     const box = frame.getBoundingClientRect();
     const inner = canvas.getBoundingClientRect();
@@ -88,45 +81,37 @@ mergeInto(LibraryManager.library, {
   // Where the frame's corner is, in the page.
   $FramePlace__deps: ['$webPage'],
   $FramePlace: function () {
-    const box = webPage.frame.getBoundingClientRect();
+    const box = webPage.frameBox.getBoundingClientRect();
     return [box.left + window.scrollX, box.top + window.scrollY];
   },
 
-  // The live region where the page says that the program has ended, made
-  // once, so that it is there before what it says.
-  $StatusRegion: function () {
-    let news = document.getElementById('halvenor-status');
-    if (!news) {
-      news = document.createElement('div');
-      news.id = 'halvenor-status';
-      news.setAttribute('role', 'status');
-      document.body.appendChild(news);
-    }
-    return news;
+  // Puts markup at the end of parent (or at its start, first) and returns
+  // its first element: the page's parts are made from markup, far fewer
+  // bytes than making each element by hand. (What the program says goes in
+  // as text, never as markup.)
+  $AddMarkup: function (parent, markup, first) {
+    parent.insertAdjacentHTML(first ? 'afterbegin' : 'beforeend', markup);
+    return first ? parent.firstElementChild : parent.lastElementChild;
   },
 
   // Says that the program has ended, and with which status, as a terminal
   // would, with a way to start it again; a screen reader says it too.
   // (web_start.js says it for a page whose WebAssembly cannot start.)
-  $ShowEnded__deps: ['$StatusRegion'],
+  $ShowEnded__deps: ['$AddMarkup'],
   $ShowEnded: function (title, status) {
-    const ended = document.createElement('p');
-    ended.id = 'halvenor-ended';
-    ended.textContent = `${title} has ended (status ${status}).`;
-    const again = document.createElement('button');
-    again.id = 'halvenor-again';
-    again.type = 'button';
-    again.textContent = 'Start again';
-    again.addEventListener('click', () => window.location.reload());
-    StatusRegion().append(ended, again);
+    // (The live region is the page's own, there before what it says.)
+    const news = document.getElementById('halvenor-status');
+    AddMarkup(news, '<p id=halvenor-ended></p>').textContent = `${title} has ended (status ${status}).`;
+    AddMarkup(news, '<button type=button id=halvenor-again>Start again</button>').addEventListener('click', () =>
+      location.reload(),
+    );
   },
 
   // When the program ends, the page says so: emscripten calls Module.onExit
   // with main's status.
-  AnnounceEnd__deps: ['$StatusRegion', '$ShowEnded'],
+  AnnounceEnd__deps: ['$ShowEnded'],
   AnnounceEnd: function (titleText) {
     const title = UTF8ToString(titleText);
-    StatusRegion();
     Module['onExit'] = (status) => ShowEnded(title, status);
   },
 
@@ -137,37 +122,20 @@ mergeInto(LibraryManager.library, {
   // past the viewport's edge or what the GL can draw. (The page's style
   // gives the title bar no width of its own, so that the frame is as wide
   // as the picture however narrow, its text cut off instead; draws the grip
-  // as ridges in a strip under the picture; and gives the close box and the
-  // grip 44 px for a finger, the grip's reaching out of the frame and lying
-  // over the close box's where a small frame brings them together.)
-  MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels', '$PlaceFrame', '$FramePlace'],
+  // as ridges in a strip under the picture, the frame's padding; and gives
+  // the close box and the grip 44 px for a finger, the grip's reaching out
+  // of the frame and lying over the close box's where a small frame brings
+  // them together.)
+  MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels', '$AddMarkup'],
   MakeWebFrame: function (titleText, x, y, width, height) {
     const title = UTF8ToString(titleText);
     document.title = title;
-    const make = (tag, id, className) => {
-      const element = document.createElement(tag);
-      if (id) element.id = id;
-      if (className) element.className = className;
-      return element;
-    };
-    const about = make('p', 'halvenor-about');
-    about.textContent =
-      `${title} runs in the window below, drawn with WebGL. Drag its title bar to move it, its edges ` +
-      'or corner to resize it; Escape or its close box ends it.';
-    const frame = make('div', 'halvenor-window');
-    frame.setAttribute('role', 'region');
-    frame.setAttribute('aria-labelledby', 'halvenor-title');
-    const bar = make('h1', 'halvenor-title');
-    const name = make('span');
-    name.textContent = title;
-    bar.append(name);
-    const close = make('button', 'halvenor-close');
-    close.type = 'button';
-    close.title = 'Close';
-    close.setAttribute('aria-label', 'Close');
-    close.textContent = '\u00d7';
-    const canvas = make('canvas', 'halvenor-canvas');
-    canvas.setAttribute('role', 'img');
+    // Only the canvas, which the first frame is drawn on: the frame around
+    // it is put on the page once that frame is drawn (BuildWebFrame, from
+    // WatchPage), in the same turn of the page, so that the browser shows
+    // both at once; made first, it held the first frame up by a
+    // millisecond or more.
+    const canvas = AddMarkup(document.createElement('i'), '<canvas id=halvenor-canvas role=img></canvas>');
     canvas.setAttribute('aria-label', `${title}'s picture`);
     canvas.textContent = `${title}'s picture needs WebGL.`;
     const ratio = PixelRatio();
@@ -175,23 +143,35 @@ mergeInto(LibraryManager.library, {
     canvas.height = HeldPixels(Math.max(1, Math.round(height * ratio)), Infinity);
     canvas.style.width = `${canvas.width / ratio}px`;
     canvas.style.height = `${canvas.height / ratio}px`;
-    const foot = make('div', 'halvenor-foot');
-    const right = make('div', null, 'halvenor-edge halvenor-edge-right');
-    const bottom = make('div', null, 'halvenor-edge halvenor-edge-bottom');
-    const grip = make('div', 'halvenor-resize');
-    grip.title = 'Resize';
-    frame.append(bar, close, canvas, foot, right, bottom, grip);
-    document.body.prepend(about);
-    document.body.appendChild(frame);
-
-    Object.assign(webPage, {title, frame, canvas, close, about, limit: [1e9, 1e9]});
+    Object.assign(webPage, {title, place: [x, y], picture: canvas, limit: [1e9, 1e9]});
     Module['canvas'] = canvas;
+  },
+
+  // The frame around the canvas, and the line above it, on the page.
+  $BuildWebFrame__deps: ['$webPage', '$PixelRatio', '$PlaceFrame', '$FramePlace', '$AddMarkup'],
+  $BuildWebFrame: function () {
+    const title = webPage.title;
+    const canvas = webPage.picture;
+    const body = document.body;
+    const about = AddMarkup(body, '<p id=halvenor-about></p>', true);
+    about.textContent =
+      `${title} runs in the window below: drag its title bar to move it, its edges or corner to resize it; ` +
+      'Escape or its close box ends it.';
+    const frame = AddMarkup(
+      body,
+      '<div id=halvenor-window role=region aria-labelledby=halvenor-title><h1 id=halvenor-title><span></span></h1>' +
+        '<button type=button id=halvenor-close title=Close aria-label=Close>\u00d7</button>' +
+        '<div id=halvenor-right></div><div id=halvenor-bottom></div><div id=halvenor-resize title=Resize></div></div>',
+    );
+    const [bar, close, right, bottom, grip] = frame.children;
+    close.after(canvas);
+    bar.firstChild.textContent = title;
+    Object.assign(webPage, {frameBox: frame, closeBox: close, about});
     // (Placed on whole device pixels and within the viewport once the page
     // is laid out, by WatchPage's first measure: asking for the layout here
-    // would make the browser lay out the page before the first frame is
-    // drawn, which costs that frame several milliseconds.)
-    frame.style.left = `${x}px`;
-    frame.style.top = `${y}px`;
+    // would make the browser lay out the page at once.)
+    frame.style.left = `${webPage.place[0]}px`;
+    frame.style.top = `${webPage.place[1]}px`;
 
     // A drag on handle, by the primary button or a finger, calls follow
     // with how far it has moved from where it began. The handle captures
@@ -204,15 +184,16 @@ mergeInto(LibraryManager.library, {
         down.preventDefault();
         handle.setPointerCapture(down.pointerId);
         const follow = begin();
-        const move = (event) => follow(event.clientX - down.clientX, event.clientY - down.clientY);
-        const end = () => {
-          handle.removeEventListener('pointermove', move);
-          handle.removeEventListener('pointerup', end);
-          handle.removeEventListener('pointercancel', end);
-        };
-        handle.addEventListener('pointermove', move);
-        handle.addEventListener('pointerup', end);
-        handle.addEventListener('pointercancel', end);
+        const drag = new AbortController();
+        const signal = drag.signal;
+        const end = () => drag.abort();
+        handle.addEventListener(
+          'pointermove',
+          (event) => follow(event.clientX - down.clientX, event.clientY - down.clientY),
+          {signal},
+        );
+        handle.addEventListener('pointerup', end, {signal});
+        handle.addEventListener('pointercancel', end, {signal});
       });
     };
     const resizeBy = (handle, alongX, alongY) =>
@@ -250,10 +231,13 @@ mergeInto(LibraryManager.library, {
   RemoveWebFrame__deps: ['$webPage'],
   // Takes the frame off the page, and the line that tells how to use it.
   RemoveWebFrame: function () {
-    if (!webPage.frame) return;
-    webPage.frame.remove();
-    webPage.about.remove();
-    Object.assign(webPage, {frame: null, canvas: null, close: null, about: null});
+    if (!webPage.picture) return;
+    // (A window that could not open never had its frame built.)
+    if (webPage.frameBox) {
+      webPage.frameBox.remove();
+      webPage.about.remove();
+    }
+    Object.assign(webPage, {frameBox: null, picture: null});
     Module['canvas'] = null;
   },
 
@@ -261,7 +245,7 @@ mergeInto(LibraryManager.library, {
   // the canvas asks for.
   ReadWebBufferSize__deps: ['$webPage', '$GrantedSize'],
   ReadWebBufferSize: function (width, height) {
-    const size = webPage.canvas ? GrantedSize() : [0, 0];
+    const size = webPage.picture ? GrantedSize() : [0, 0];
     HEAP32[width >> 2] = size[0];
     HEAP32[height >> 2] = size[1];
   },
@@ -271,7 +255,7 @@ mergeInto(LibraryManager.library, {
   // scaled down, where the canvas asks for more.
   $GrantedSize__deps: ['$webPage'],
   $GrantedSize: function () {
-    const canvas = webPage.canvas;
+    const canvas = webPage.picture;
     // (Once the GL layer has made the canvas's context, this is that one.)
     const gl = canvas.getContext('webgl');
     if (!gl || !gl.drawingBufferWidth) return [canvas.width, canvas.height];
@@ -284,6 +268,7 @@ mergeInto(LibraryManager.library, {
   // arguments are the bits the records are kept in.
   WatchPage__deps: [
     '$webPage',
+    '$BuildWebFrame',
     '$WakeLoop',
     '$NextPageRecord',
     '$PixelRatio',
@@ -292,9 +277,9 @@ mergeInto(LibraryManager.library, {
     '$PlaceFrame',
     '$FramePlace',
   ],
-  WatchPage: function (hidden, escape, close, restored) {
-    const canvas = webPage.canvas;
-    Object.assign(webPage, {bits: {hidden, escape, close, restored}, records: 0, pending: false, wake: null});
+  WatchPage: function (escape, close, restored) {
+    BuildWebFrame();
+    const canvas = webPage.picture;
     const record = (bit) => {
       webPage.records |= bit;
       WakeLoop();
@@ -309,7 +294,7 @@ mergeInto(LibraryManager.library, {
     let boxed = null;
     const box = () => {
       if (boxed !== null) return;
-      boxed = window.requestAnimationFrame(() => {
+      boxed = requestAnimationFrame(() => {
         boxed = null;
         const granted = GrantedSize();
         canvas.style.width = `${granted[0] / PixelRatio()}px`;
@@ -360,17 +345,17 @@ mergeInto(LibraryManager.library, {
     // A zoom or a move to a screen of another density changes the ratio
     // alone; each query answers for one ratio, so a new one follows. The
     // frame is placed again on whole device pixels of the new ratio.
-    let forgetRatio = null;
+    // (Every listener is added with one signal, which forgetting aborts.)
+    const watch = new AbortController();
+    const signal = watch.signal;
     const watchRatio = () => {
       const query = window.matchMedia(`(resolution: ${PixelRatio()}dppx)`);
       const changed = () => {
-        forgetRatio();
         watchRatio();
         placeAgain();
         measure();
       };
-      query.addEventListener('change', changed);
-      forgetRatio = () => query.removeEventListener('change', changed);
+      query.addEventListener('change', changed, {signal, once: true});
     };
     watchRatio();
     // A hidden page lays nothing out, so a size given meanwhile reaches the
@@ -387,21 +372,15 @@ mergeInto(LibraryManager.library, {
     // Without preventDefault the browser would never restore it.
     const onLost = (event) => event.preventDefault();
     const onRestored = () => record(restored);
-    const closeBox = webPage.close;
-    document.addEventListener('visibilitychange', onVisibility);
-    window.addEventListener('keydown', onKey);
-    closeBox.addEventListener('click', onClose);
-    canvas.addEventListener('webglcontextlost', onLost);
-    canvas.addEventListener('webglcontextrestored', onRestored);
+    document.addEventListener('visibilitychange', onVisibility, {signal});
+    addEventListener('keydown', onKey, {signal});
+    webPage.closeBox.addEventListener('click', onClose, {signal});
+    canvas.addEventListener('webglcontextlost', onLost, {signal});
+    canvas.addEventListener('webglcontextrestored', onRestored, {signal});
     webPage.forget = () => {
       observer.disconnect();
-      forgetRatio();
-      if (boxed !== null) window.cancelAnimationFrame(boxed);
-      document.removeEventListener('visibilitychange', onVisibility);
-      window.removeEventListener('keydown', onKey);
-      closeBox.removeEventListener('click', onClose);
-      canvas.removeEventListener('webglcontextlost', onLost);
-      canvas.removeEventListener('webglcontextrestored', onRestored);
+      watch.abort();
+      if (boxed !== null) cancelAnimationFrame(boxed);
     };
   },
 
@@ -414,22 +393,23 @@ mergeInto(LibraryManager.library, {
     WakeLoop();
   },
 
-  // What has happened since the last call, in the bits WatchPage was given;
-  // the one-off records are cleared, a close request stays.
+  // What has happened since the last call, in the bits WatchPage was given,
+  // and hidden while the page is; the one-off records are cleared, a close
+  // request stays.
   TakePageRecords__deps: ['$webPage'],
-  TakePageRecords: function () {
+  TakePageRecords: function (hidden, close) {
     const records = webPage.records;
-    webPage.records &= webPage.bits.close;
-    return records | (document.hidden ? webPage.bits.hidden : 0);
+    webPage.records &= close;
+    return records | (document.hidden ? hidden : 0);
   },
 
   // A promise of the next record: at once if there is one already. (The
   // loop's wait, an EM_ASYNC_JS in web_loop.cpp, awaits it.)
   $NextPageRecord__deps: ['$webPage'],
   $NextPageRecord: function () {
-    const recorded = webPage.pending ? Promise.resolve() : new Promise((resolve) => (webPage.wake = resolve));
+    const recorded = webPage.recorded ? Promise.resolve() : new Promise((resolve) => (webPage.waker = resolve));
     return recorded.then(() => {
-      webPage.pending = false;
+      webPage.recorded = false;
     });
   },
 
@@ -438,27 +418,17 @@ mergeInto(LibraryManager.library, {
   // cannot be held up while it waits, so the program goes on to end; the box
   // stays until OK closes it. (web_start.js shows it too, for a page whose
   // WebAssembly cannot start.)
+  $ShowErrorText__deps: ['$AddMarkup'],
   $ShowErrorText: function (text) {
-    const dialog = document.createElement('dialog');
-    dialog.id = 'halvenor-error';
-    dialog.setAttribute('aria-labelledby', 'halvenor-error-heading');
-    dialog.setAttribute('aria-describedby', 'halvenor-error-message');
-    const heading = document.createElement('h2');
-    heading.id = 'halvenor-error-heading';
-    heading.textContent = 'Error';
-    const message = document.createElement('p');
-    message.id = 'halvenor-error-message';
-    message.textContent = text;
-    const form = document.createElement('form');
-    form.method = 'dialog';
-    const ok = document.createElement('button');
-    ok.id = 'halvenor-error-ok';
-    ok.textContent = 'OK';
-    form.appendChild(ok);
-    dialog.append(heading, message, form);
-    document.body.appendChild(dialog);
+    const dialog = AddMarkup(
+      document.body,
+      '<dialog id=halvenor-error aria-labelledby=halvenor-error-heading aria-describedby=halvenor-error-message>' +
+        '<h2 id=halvenor-error-heading>Error</h2><p id=halvenor-error-message></p>' +
+        '<form method=dialog><button id=halvenor-error-ok autofocus>OK</button></form></dialog>',
+    );
+    dialog.children[1].textContent = text;
+    // (showModal focuses its autofocus button, OK.)
     dialog.showModal();
-    ok.focus();
   },
 
   ShowErrorDialog__deps: ['$ShowErrorText'],

@@ -7,9 +7,10 @@ extern "C" {
 // When the program ends, the page says so: "<title> has ended (status N)."
 void AnnounceEnd(const char *title);
 
-// Puts the frame on the page: its corner at (x, y), the canvas width x
-// height CSS pixels, its buffer that times devicePixelRatio. The edges and
-// the corner grip resize it.
+// Makes the frame's canvas, width x height CSS pixels, its buffer that
+// times devicePixelRatio; the frame around it, its corner at (x, y), goes
+// on the page with WatchPage, once the first frame is drawn. The title bar
+// moves it; the edges and the corner grip resize it.
 void MakeWebFrame(const char *title, int x, int y, int width, int height);
 
 // The largest buffer, in pixels, that the frame may be given.
@@ -21,13 +22,14 @@ void RemoveWebFrame(void);
 // The canvas's drawing buffer in pixels; 0 x 0 without a frame.
 void ReadWebBufferSize(int *width, int *height);
 
-// Listens to the page, keeping what happens as records in the bits given.
-void WatchPage(int hidden, int escape, int close, int restored);
+// Puts the frame on the page and listens to it, keeping what happens as
+// records in the bits given.
+void WatchPage(int escape, int close, int restored);
 
 // Stops listening, and lets a loop that waits go on.
 void StopWatchingPage(void);
 
-// The records since the last call, in WatchPage's bits; a close request
-// stays recorded.
-int TakePageRecords(void);
+// The records since the last call, in WatchPage's bits, with hidden while
+// the page is; a close request (close) stays recorded.
+int TakePageRecords(int hidden, int close);
 }

@@ -11,7 +11,7 @@
 #include <emscripten.h>
 
 // What the records say, for TakePageRecords; the page keeps them in these
-// bits, which WatchPage hands it.
+// bits, which WatchPage and TakePageRecords hand it.
 enum PageRecord { kHidden = 1, kEscape = 2, kClose = 4, kRestored = 8 };
 
 // Returns once something has been recorded: at once if it already has.
@@ -48,12 +48,19 @@ void RunWebMainLoop(ResizeHandler resize, DisplayHandler display)
     WebBufferSize(&width, &height);
     // A new buffer size clears the canvas, so it always needs a paint.
     BeginWindowEvents({resize, display, width, height, true, CloseWebWindow});
-    WatchPage(kHidden, kEscape, kClose, kRestored);
+    // The frame goes around the canvas and the page is watched once the
+    // first frame is drawn, in the same turn of the page, so the browser
+    // shows them together: made first, they would cost that frame time, and
+    // nothing the listeners record can happen before the loop first waits.
+    bool watching = false;
     for (;;) {
-        NoteRecords(TakePageRecords());
+        NoteRecords(TakePageRecords(kHidden, kClose));
         if (CloseRequested())
             break;
         SettleWindowEvents();
+        if (!watching)
+            WatchPage(kEscape, kClose, kRestored);
+        watching = true;
         WaitForPage();
     }
     EndWindowEvents();

@@ -12,13 +12,13 @@
 // main is started here as an asynchronous call, and the program is ended
 // with the status main returns after those waits, as a return from main
 // does everywhere else.
-Module['print'] = function (text) {
-  console.log(text);
-};
+//
+// Standard error goes to the console's errors (standard output to its log,
+// as the runtime has it). main is started below, not by the runtime
+// (INVOKE_RUN=0).
 Module['printErr'] = function (text) {
   console.error(text);
 };
-Module['noInitialRun'] = true;
 
 function ShowStartFailure(error) {
   var what = 'Halvenor: cannot start: the browser does not let the page run its WebAssembly';
@@ -82,9 +82,15 @@ Module['onRuntimeInitialized'] = function () {
       ignoreEnd(thrown);
     }
   };
+  // main called straight, as ccall calls it but without its argument
+  // conversions: the runtime is kept alive once main has returned or
+  // unwound (so that an exit() before then ends it), and a main that waited
+  // ends when its rewound stack does.
   var main;
   try {
-    main = ccall('main', 'number', ['number', 'number'], [0, 0], {async: true});
+    var status = _main(0, 0);
+    runtimeKeepalivePush();
+    main = Asyncify.currData ? Asyncify.whenDone() : Promise.resolve(status);
   } catch (thrown) {
     // exit() before main first waited: the program has ended.
     ignoreEnd(thrown);

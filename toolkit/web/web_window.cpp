@@ -10,7 +10,20 @@
 #include "toolkit/web/web.h"
 #include "webgl/web_gl.h"
 
+#include <emscripten.h>
+
 static bool windowOpen;
+
+// The words for a browser without WebGL, written by the page's script into
+// what and advice: text in the WebAssembly rides in the page in
+// hexadecimal, which costs twice what the same words cost in its script.
+EM_JS(void, NoWebGlWords, (char *what, int whatSize, char *advice, int adviceSize), {
+    stringToUTF8("cannot open the window: the browser offers no WebGL", what, whatSize);
+    stringToUTF8(
+        "Turn on WebGL (or the graphics acceleration it needs) in the browser's settings, " +
+            "or open the page in another browser.",
+        advice, adviceSize);
+});
 
 static bool OpenWebWindow(const WindowRequest &request)
 {
@@ -21,11 +34,10 @@ static bool OpenWebWindow(const WindowRequest &request)
     if (!StartGlContext((request.displayMode & DISPLAY_DEPTH16) != 0, singleBuffered, why,
                         sizeof why)) {
         RemoveWebFrame();
-        return ReportOpenFailure(request.title,
-                                 "cannot open the window: the browser offers no WebGL", why,
-                                 "Turn on WebGL (or the graphics acceleration it needs) in the "
-                                 "browser's settings, or open the page in another browser.",
-                                 LINE_AND_BOX);
+        char what[64];
+        char advice[128];
+        NoWebGlWords(what, sizeof what, advice, sizeof advice);
+        return ReportOpenFailure(request.title, what, why, advice, LINE_AND_BOX);
     }
     windowOpen = true;
     // The frame grows no larger than the GL can draw, within the largest
@@ -57,17 +69,14 @@ void CloseWebWindow(void)
     RemoveWebFrame();
 }
 
-// The layer copies its frame onto the canvas, which the browser shows once
+// The layer draws straight into the canvas, which the browser shows once
 // control returns to it: the loop hands it back as soon as the handlers are
 // done. A single-buffered window keeps its drawing between frames
 // (preserveDrawingBuffer). Waiting for the drawing to finish would only
 // stall the page.
 static bool PresentWebFrame(void)
 {
-    if (!windowOpen)
-        return false;
-    ShowGlFrame();
-    return true;
+    return windowOpen;
 }
 
 const ToolkitBackend webBackend = {OpenWebWindow, RunWebMainLoop, PresentWebFrame};
