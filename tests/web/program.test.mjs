@@ -461,7 +461,11 @@ describe(`halvenor.html in ${kBrowser}`, () => {
         `TaskDuration over 10 s: the page ${spent('TaskDuration').toFixed(4)} s, about:blank ${blankTasks.toFixed(4)} s`,
       );
       for (const name of ['ScriptDuration', 'LayoutCount', 'RecalcStyleCount']) assert.equal(spent(name), 0, name);
-      assert.ok(spent('TaskDuration') <= blankTasks + 0.005, 'TaskDuration');
+      // The browser's own tasks for a page with a WebGL canvas take a few
+      // milliseconds more than about:blank's, and more on a loaded machine:
+      // the bound is what a page still at work would pass (an animation loop
+      // or a polling timer spends hundreds of milliseconds in 10 s).
+      assert.ok(spent('TaskDuration') <= blankTasks + 0.05, 'TaskDuration');
     }
     ExpectQuietConsole(console);
   });
