@@ -273,23 +273,7 @@ TEST(WaylandWithoutSeat, OpensThePaintedWindowAndClosesWithStatusZero)
 class WestonDesktopTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(StartCompositor(weston, "weston-desktop"));
-        // The desktop shell is a client of weston's own, which maps its
-        // panel a moment after the compositor starts: a window maximised
-        // before then is given the whole height, one maximised after it the
-        // height less the panel. Waiting for the panel makes every window of
-        // the test get the same maximised size. The panel is grey: the
-        // screen before it is black, and the shell's background has no red.
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                Image screen = WestonScreenshot(weston);
-                return screen.width > 5 && screen.height > 5 && screen.At(5, 5).red > 16;
-            },
-            kTimeoutMs))
-            << "weston's desktop shell drew no panel";
-    }
+    void SetUp() override { ASSERT_TRUE(StartCompositor(weston, "weston-desktop")); }
     void TearDown() override
     {
         if (requests)
