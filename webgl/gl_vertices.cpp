@@ -79,10 +79,14 @@ void glNormal3d(GLdouble x, GLdouble y, GLdouble z)
     normal[2] = static_cast<GLfloat>(z);
 }
 
-// The 8-bit value a colour channel is written as: the nearest.
+// The 8-bit value a colour channel (0 to 1) is written as: the nearest,
+// halves up. Rounded here rather than by lround, which the web build's
+// libm would make a call into JavaScript for each channel of each vertex.
 static unsigned char ToByte(GLfloat value)
 {
-    return static_cast<unsigned char>(std::lround(value * 255.0f));
+    const GLfloat scaled = value * 255.0f;
+    const GLfloat whole = std::trunc(scaled);
+    return static_cast<unsigned char>(whole + (scaled - whole >= 0.5f ? 1.0f : 0.0f));
 }
 
 static ClipVertex TransformAndLight(const GLfloat *position)

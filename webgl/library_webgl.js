@@ -19,20 +19,28 @@ mergeInto(LibraryManager.library, {
     var noteReason = function (event) {
       reason = event.statusMessage || reason;
     };
-    // (Fired, if at all, within getContext: the listener is left to lapse.)
-    canvas.addEventListener('webglcontextcreationerror', noteReason, {once: true});
+    // (Fired, if at all, within getContext.)
+    canvas.addEventListener('webglcontextcreationerror', noteReason);
+    var attributes = {
+      'alpha': false,
+      'depth': !!depth,
+      'stencil': false,
+      'antialias': false,
+      'preserveDrawingBuffer': !!preserve,
+    };
     var gl = null;
+    // WebGL 2 where the browser has it: its shaders write a fragment's
+    // depth with no extension to ask for, which costs Chromium a
+    // millisecond before the first frame. WebGL 1 otherwise.
+    var two = false;
     try {
-      gl = canvas.getContext('webgl', {
-        'alpha': false,
-        'depth': !!depth,
-        'stencil': false,
-        'antialias': false,
-        'preserveDrawingBuffer': !!preserve,
-      });
+      gl = canvas.getContext('webgl2', attributes);
+      two = !!gl;
+      gl = gl || canvas.getContext('webgl', attributes);
     } catch (error) {
       reason = String(error);
     }
+    canvas.removeEventListener('webglcontextcreationerror', noteReason);
     if (!gl) {
       // (Browsers end their reasons with a full stop; the report adds its own.)
       reason = reason.replace(/[. ]+$/, '');
@@ -40,6 +48,7 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     webGlLayer.gl = gl;
+    webGlLayer.two = two;
     webGlLayer.depth = !!depth;
     return 1;
   },
@@ -62,16 +71,25 @@ mergeInto(LibraryManager.library, {
     // where depths that Mesa's 16 bits hold equal, as at the edge two faces
     // share, would differ: each depth is rounded to 16 bits here, as Mesa
     // rounds it.
-    var sixteen = layer.depth && gl.getExtension('EXT_frag_depth');
+    var two = layer.two;
+    var sixteen = layer.depth && (two || gl.getExtension('EXT_frag_depth'));
     // (The shaders are written short, since the page carries them: p is the
-    // clip position, c the colour and s the shade between them.)
-    stage(gl.VERTEX_SHADER, 'attribute vec4 p,c;varying vec4 s;void main(){gl_Position=p;s=c;}');
+    // clip position, c the colour and s the shade between them; each in
+    // WebGL 2's language or WebGL 1's.)
+    var version = two ? '#version 300 es\n' : '';
+    stage(
+      gl.VERTEX_SHADER,
+      version + (two ? 'in vec4 p,c;out' : 'attribute vec4 p,c;varying') + ' vec4 s;void main(){gl_Position=p;s=c;}',
+    );
     stage(
       gl.FRAGMENT_SHADER,
-      (sixteen ? '#extension GL_EXT_frag_depth:enable\n' : '') +
-        '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
-        'varying vec4 s;void main(){gl_FragColor=s;' +
-        (sixteen ? 'gl_FragDepthEXT=floor(gl_FragCoord.z*65535.+.5)/65535.;' : '') +
+      version +
+        (two
+          ? 'precision highp float;in vec4 s;out vec4 o;void main(){o=s;'
+          : (sixteen ? '#extension GL_EXT_frag_depth:enable\n' : '') +
+            '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+            'varying vec4 s;void main(){gl_FragColor=s;') +
+        (sixteen ? 'gl_FragDepth' + (two ? '' : 'EXT') + '=floor(gl_FragCoord.z*65535.+.5)/65535.;' : '') +
         '}',
     );
     gl.bindAttribLocation(program, 0, 'p');
@@ -136,6 +154,14 @@ mergeInto(LibraryManager.library, {
     if (wait) gl.finish();
     else gl.flush();
   },
+
+  // web_math.cpp's sine, cosine and power: the browser's own.
+  BrowserSine: '=Math.sin',
+  BrowserSine__import: true,
+  BrowserCosine: '=Math.cos',
+  BrowserCosine__import: true,
+  BrowserPower: '=Math.pow',
+  BrowserPower__import: true,
 
   LetWebGlGo__deps: ['$webGlLayer'],
   LetWebGlGo: function () {

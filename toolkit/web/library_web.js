@@ -126,24 +126,19 @@ mergeInto(LibraryManager.library, {
   // the close box and the grip 44 px for a finger, the grip's reaching out
   // of the frame and lying over the close box's where a small frame brings
   // them together.)
-  MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels', '$AddMarkup'],
+  MakeWebFrame__deps: ['$webPage', '$PixelRatio', '$HeldPixels'],
   MakeWebFrame: function (titleText, x, y, width, height) {
-    const title = UTF8ToString(titleText);
-    document.title = title;
-    // Only the canvas, which the first frame is drawn on: the frame around
-    // it is put on the page once that frame is drawn (BuildWebFrame, from
-    // WatchPage), in the same turn of the page, so that the browser shows
-    // both at once; made first, it held the first frame up by a
-    // millisecond or more.
-    const canvas = AddMarkup(document.createElement('i'), '<canvas id=halvenor-canvas role=img></canvas>');
-    canvas.setAttribute('aria-label', `${title}'s picture`);
-    canvas.textContent = `${title}'s picture needs WebGL.`;
+    // Only the canvas and its buffer, which the first frame is drawn on:
+    // the page's title, the canvas's name and size in the layout and the
+    // frame around it go on the page once that frame is drawn
+    // (BuildWebFrame, from WatchPage), in the same turn of the page, so
+    // that the browser shows all at once. Each of them made first held the
+    // first frame up, a tenth of a millisecond or more.
+    const canvas = document.createElement('canvas');
     const ratio = PixelRatio();
     canvas.width = HeldPixels(Math.max(1, Math.round(width * ratio)), Infinity);
     canvas.height = HeldPixels(Math.max(1, Math.round(height * ratio)), Infinity);
-    canvas.style.width = `${canvas.width / ratio}px`;
-    canvas.style.height = `${canvas.height / ratio}px`;
-    Object.assign(webPage, {title, place: [x, y], picture: canvas, limit: [1e9, 1e9]});
+    Object.assign(webPage, {title: UTF8ToString(titleText), place: [x, y], picture: canvas, limit: [1e9, 1e9]});
     Module['canvas'] = canvas;
   },
 
@@ -152,6 +147,14 @@ mergeInto(LibraryManager.library, {
   $BuildWebFrame: function () {
     const title = webPage.title;
     const canvas = webPage.picture;
+    const ratio = PixelRatio();
+    document.title = title;
+    canvas.id = 'halvenor-canvas';
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', `${title}'s picture`);
+    canvas.textContent = `${title}'s picture needs WebGL.`;
+    canvas.style.width = `${canvas.width / ratio}px`;
+    canvas.style.height = `${canvas.height / ratio}px`;
     const body = document.body;
     const about = AddMarkup(body, '<p id=halvenor-about></p>', true);
     about.textContent =
@@ -256,8 +259,9 @@ mergeInto(LibraryManager.library, {
   $GrantedSize__deps: ['$webPage'],
   $GrantedSize: function () {
     const canvas = webPage.picture;
-    // (Once the GL layer has made the canvas's context, this is that one.)
-    const gl = canvas.getContext('webgl');
+    // (Once the GL layer has made the canvas's context, this is that one,
+    // of either kind: asked for the other kind, a canvas gives none.)
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
     if (!gl || !gl.drawingBufferWidth) return [canvas.width, canvas.height];
     return [gl.drawingBufferWidth, gl.drawingBufferHeight];
   },
