@@ -26,8 +26,10 @@ endif()
 # program is left as it is compiled (1,299 bytes of WebAssembly less than
 # Asyncify everywhere, and no instrumented code on the way to the first
 # frame). A wait in any other function would abort the page, as the web
-# suites would show; no file system, no Node.js, the browser's Math for libm,
-# and no allocator but web_memory.cpp's one static block, since nothing here
+# suites would show; no file system, no Node.js, the browser's Math for the
+# sine, cosine and power (webgl/web_math.cpp: no libm), strings decoded by a
+# loop (TEXTDECODER=0: no TextDecoder made while the page starts, which
+# costs more than the title's few bytes), and no allocator but web_memory.cpp's one static block, since nothing here
 # allocates but Asyncify's one buffer (1,838 bytes of WebAssembly less than
 # emmalloc). web_start.js starts main and ends the program
 # (_main through Asyncify, emscripten_force_exit).
@@ -43,11 +45,11 @@ endif()
 function(halvenor_web_page target)
     add_executable(${target} ${ARGN} ${HALVENOR_WEB_MEMORY})
     target_link_options(${target} PRIVATE -sASYNCIFY "-sASYNCIFY_ONLY=['main','RunWebMainLoop*']"
-                        -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFILESYSTEM=0 -sJS_MATH -sMALLOC=none
+                        -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=none
                         -sWASM_ASYNC_COMPILATION=0
                         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['emscripten_force_exit']"
                         "-sINCOMING_MODULE_JS_API=['printErr','instantiateWasm','quit','onRuntimeInitialized','onExit']" -sINVOKE_RUN=0
-                        -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
+                        -sTEXTDECODER=0 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
                         -sPOLYFILL=0 -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -Oz
                         --closure=1 "SHELL:--pre-js ${HALVENOR_WEB_START}")
     set_target_properties(${target} PROPERTIES
