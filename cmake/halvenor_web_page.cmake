@@ -27,12 +27,14 @@ endif()
 # Asyncify everywhere, and no instrumented code on the way to the first
 # frame). A wait in any other function would abort the page, as the web
 # suites would show; no file system, no Node.js, the browser's Math for the
-# sine, cosine and power (webgl/web_math.cpp: no libm), strings decoded by a
-# loop (TEXTDECODER=0: no TextDecoder made while the page starts, which
-# costs more than the title's few bytes), and no allocator but web_memory.cpp's one static block, since nothing here
+# sine, cosine and power (webgl/web_math.cpp: no libm), and no allocator
+# but web_memory.cpp's one static block, since nothing here
 # allocates but Asyncify's one buffer (1,838 bytes of WebAssembly less than
 # emmalloc). web_start.js starts main and ends the program
-# (_main through Asyncify, emscripten_force_exit).
+# (_main through Asyncify, emscripten_force_exit). Functions of up to 12
+# instructions are inlined where called (-aimfs, which -Oz alone keeps at
+# 2): 34 functions in place of 43 for the browser to compile one by one as
+# they are first called, and 20 bytes less to transfer.
 # The first frame comes soonest with nothing to fetch and nothing to wait
 # for: emcc makes the script and the WebAssembly, and
 # halvenor_web_assemble.mjs puts both into the page, the WebAssembly in
@@ -49,8 +51,8 @@ function(halvenor_web_page target)
                         -sWASM_ASYNC_COMPILATION=0
                         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['emscripten_force_exit']"
                         "-sINCOMING_MODULE_JS_API=['printErr','instantiateWasm','quit','onRuntimeInitialized','onExit']" -sINVOKE_RUN=0
-                        -sTEXTDECODER=0 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
-                        -sPOLYFILL=0 -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -Oz
+                        -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0 -sSUPPORT_LONGJMP=0 -sSUPPORT_ERRNO=0
+                        -sPOLYFILL=0 -sINITIAL_MEMORY=1048576 -sTOTAL_STACK=65536 -Oz -sBINARYEN_EXTRA_PASSES=-aimfs=12,--inlining-optimizing,-Oz
                         --closure=1 "SHELL:--pre-js ${HALVENOR_WEB_START}")
     set_target_properties(${target} PROPERTIES
         LINK_DEPENDS "${HALVENOR_WEB_START}"

@@ -19,8 +19,9 @@ mergeInto(LibraryManager.library, {
     var noteReason = function (event) {
       reason = event.statusMessage || reason;
     };
-    // (Fired, if at all, within getContext.)
-    canvas.addEventListener('webglcontextcreationerror', noteReason);
+    // (Fired, if at all, within getContext, for the first kind that fails:
+    // the listener is left to lapse.)
+    canvas.addEventListener('webglcontextcreationerror', noteReason, {once: true});
     var attributes = {
       'alpha': false,
       'depth': !!depth,
@@ -40,14 +41,15 @@ mergeInto(LibraryManager.library, {
     } catch (error) {
       reason = String(error);
     }
-    canvas.removeEventListener('webglcontextcreationerror', noteReason);
     if (!gl) {
       // (Browsers end their reasons with a full stop; the report adds its own.)
       reason = reason.replace(/[. ]+$/, '');
       stringToUTF8(reason || 'the browser gives the page no WebGL context', why, whySize);
       return 0;
     }
-    webGlLayer.gl = gl;
+    // (Module.ctx, where emscripten's programs find their context: the
+    // page's size reads what its buffer was granted from it.)
+    webGlLayer.gl = Module['ctx'] = gl;
     webGlLayer.two = two;
     webGlLayer.depth = !!depth;
     return 1;
@@ -69,10 +71,13 @@ mergeInto(LibraryManager.library, {
     };
     // Browsers may keep a 16-bit depth buffer in 24 bits (Firefox does),
     // where depths that Mesa's 16 bits hold equal, as at the edge two faces
-    // share, would differ: each depth is rounded to 16 bits here, as Mesa
-    // rounds it.
+    // share, would differ: WebGL 2's shader rounds each depth to 16 bits,
+    // as Mesa rounds it. (WebGL 1 would need an extension to, which costs
+    // Chromium a millisecond before the first frame and the page the bytes
+    // of a third shader, for browsers that all have WebGL 2 now: there a
+    // pixel may differ where two faces meet.)
     var two = layer.two;
-    var sixteen = layer.depth && (two || gl.getExtension('EXT_frag_depth'));
+    var sixteen = two && layer.depth;
     // (The shaders are written short, since the page carries them: p is the
     // clip position, c the colour and s the shade between them; each in
     // WebGL 2's language or WebGL 1's.)
@@ -86,10 +91,9 @@ mergeInto(LibraryManager.library, {
       version +
         (two
           ? 'precision highp float;in vec4 s;out vec4 o;void main(){o=s;'
-          : (sixteen ? '#extension GL_EXT_frag_depth:enable\n' : '') +
-            '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+          : '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
             'varying vec4 s;void main(){gl_FragColor=s;') +
-        (sixteen ? 'gl_FragDepth' + (two ? '' : 'EXT') + '=floor(gl_FragCoord.z*65535.+.5)/65535.;' : '') +
+        (sixteen ? 'gl_FragDepth=floor(gl_FragCoord.z*65535.+.5)/65535.;' : '') +
         '}',
     );
     gl.bindAttribLocation(program, 0, 'p');
@@ -167,6 +171,6 @@ mergeInto(LibraryManager.library, {
   LetWebGlGo: function () {
     var loser = webGlLayer.gl.getExtension('WEBGL_lose_context');
     if (loser) loser.loseContext();
-    webGlLayer.gl = null;
+    webGlLayer.gl = Module['ctx'] = null;
   },
 });

@@ -65,7 +65,8 @@ async function StopProcess(child) {
 }
 
 // Starts `name` ('chromium' or 'firefox'); with webgl false, WebGL is
-// disabled in it, as a user or a policy can. With ownSignals, SIGINT and
+// disabled in it, as a user or a policy can, and with webgl 1, WebGL 2
+// alone, as a browser or a GPU without it has. With ownSignals, SIGINT and
 // SIGTERM are left to the caller, which otherwise end the browser and the
 // process. Returns {browser, name, close}.
 export async function LaunchBrowser(name, {webgl = true, ownSignals = false} = {}) {
@@ -89,6 +90,7 @@ export async function LaunchBrowser(name, {webgl = true, ownSignals = false} = {
       // Chromium's sandbox refuses to run as root.
       if (process.getuid() === 0) args.push('--no-sandbox');
       if (!webgl) args.push('--disable-webgl');
+      if (webgl === 1) args.push('--disable-webgl2');
       browser = await puppeteer.launch({
         executablePath: kExecutables.chromium,
         headless: true,
@@ -106,7 +108,10 @@ export async function LaunchBrowser(name, {webgl = true, ownSignals = false} = {
         userDataDir: profile,
         ...signals,
         env: {...process.env, DISPLAY: xvfb.display},
-        extraPrefsFirefox: webgl ? {} : {'webgl.disabled': true},
+        extraPrefsFirefox: {
+          ...(webgl ? {} : {'webgl.disabled': true}),
+          ...(webgl === 1 ? {'webgl.enable-webgl2': false} : {}),
+        },
       });
     }
   } catch (error) {

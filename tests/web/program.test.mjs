@@ -1,7 +1,7 @@
 // The web build's halvenor.html in one browser: served and from disk, its
 // frame, its picture against halvenor-snapshot's through resizes and a new
-// devicePixelRatio, the ways it ends, a lost context, idling, and a browser
-// without WebGL.
+// devicePixelRatio, the ways it ends, a lost context, idling, and browsers
+// with WebGL 1 alone and without WebGL.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
@@ -480,6 +480,25 @@ async function ChromiumMetrics(page) {
       Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map(({name, value}) => [name, value])),
   };
 }
+
+describe(`halvenor.html in ${kBrowser} with WebGL 1 alone`, () => {
+  // Without WebGL 2 the page draws on WebGL 1, whose depths are not rounded
+  // to 16 bits as Mesa rounds them: a pixel may differ where two faces meet,
+  // in either browser.
+  it("draws the snapshot's picture on a WebGL 1 context, pixels differing only at edges", async (t) => {
+    const session = await LaunchBrowser(kBrowser, {webgl: 1});
+    try {
+      const {page, console} = await OpenPage(session, FileUrl(WebPath('app/halvenor.html')));
+      await WaitUntil(async () => (await Counts(page)).firstFrame !== null);
+      const kinds = await page.evaluate(() => window.halvenorWatch.contexts.map((context) => context.constructor.name));
+      assert.deepEqual(kinds, ['WebGLRenderingContext']);
+      await ExpectSnapshotPicture(page, t, 250, 250, false);
+      ExpectQuietConsole(console);
+    } finally {
+      await session.close();
+    }
+  });
+});
 
 describe(`halvenor.html in ${kBrowser} without WebGL`, () => {
   it('opens the "Error" box, says one line on the console and ends with status 1', async () => {

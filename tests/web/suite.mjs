@@ -25,18 +25,18 @@ export function SharedBrowser(options = {}) {
 // from an edge may fall on the other side: there a differing pixel must
 // show the colour of a neighbour in the snapshot's frame (an edge one pixel
 // over), and the count is reported.
-export async function ExpectSnapshotPicture(page, t, width, height) {
+// (Exact, unless told otherwise, where the browser is Firefox.)
+export async function ExpectSnapshotPicture(page, t, width, height, exact = kBrowser === 'firefox') {
   const expected = SnapshotFrame(width, height);
   // Waits for the picture to meet that bar, or 3 s.
-  const good = (result) =>
-    kBrowser === 'firefox' ? result.differing === 0 : result.differing !== -1 && result.offEdge === 0;
+  const good = (result) => (exact ? result.differing === 0 : result.differing !== -1 && result.offEdge === 0);
   let result;
   await WaitUntil(async () => {
     result = Compare(await Capture(page), expected);
     return good(result);
   }, 3000);
   t.diagnostic(`${width}x${height}: ${result.differing} pixels differ from halvenor-snapshot's`);
-  if (kBrowser === 'firefox') assert.equal(result.differing, 0, result.where.join('; '));
+  if (exact) assert.equal(result.differing, 0, result.where.join('; '));
   else {
     assert.notEqual(result.differing, -1, result.where.join('; '));
     assert.equal(result.offEdge, 0, `pixels off more than an edge: ${result.where.join('; ')}`);

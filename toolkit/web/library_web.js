@@ -259,9 +259,8 @@ mergeInto(LibraryManager.library, {
   $GrantedSize__deps: ['$webPage'],
   $GrantedSize: function () {
     const canvas = webPage.picture;
-    // (Once the GL layer has made the canvas's context, this is that one,
-    // of either kind: asked for the other kind, a canvas gives none.)
-    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    // (The GL layer's context, where emscripten's programs keep theirs.)
+    const gl = Module['ctx'];
     if (!gl || !gl.drawingBufferWidth) return [canvas.width, canvas.height];
     return [gl.drawingBufferWidth, gl.drawingBufferHeight];
   },
