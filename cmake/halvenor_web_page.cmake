@@ -34,7 +34,7 @@ endif()
 # (_main through Asyncify, emscripten_force_exit). Functions of up to 12
 # instructions are inlined where called (-aimfs, which -Oz alone keeps at
 # 2): 34 functions in place of 43 for the browser to compile one by one as
-# they are first called, and 20 bytes less to transfer.
+# they are first called, and 44 bytes less to transfer.
 # The first frame comes soonest with nothing to fetch and nothing to wait
 # for: emcc makes the script and the WebAssembly, and
 # halvenor_web_assemble.mjs puts both into the page, the WebAssembly in
