@@ -65,8 +65,8 @@ async function StopProcess(child) {
 }
 
 // Starts `name` ('chromium' or 'firefox'); with webgl false, WebGL is
-// disabled in it, as a user or a policy can, and with webgl 1, WebGL 2
-// alone, as a browser or a GPU without it has. With ownSignals, SIGINT and
+// disabled in it, as a user or a policy can, and with webgl 1, it has WebGL
+// 1 alone, as a browser or a GPU without WebGL 2 has. With ownSignals, SIGINT and
 // SIGTERM are left to the caller, which otherwise end the browser and the
 // process. Returns {browser, name, close}.
 export async function LaunchBrowser(name, {webgl = true, ownSignals = false} = {}) {
