@@ -1,9 +1,9 @@
 #include "tests/support/x_session.h"
 #include "tests/support/waiting.h"
+#include "tests/support/window_property.h"
 
 #include <X11/Xlib.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -123,21 +123,9 @@ bool WindowIsViewable(Display *display, Window window)
 
 static bool ClientListHolds(Display *display, Window window)
 {
-    Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = nullptr;
-    bool holds = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 4096, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const unsigned long *items = reinterpret_cast<unsigned long *>(data);
-        holds = std::find(items, items + count, window) != items + count;
-    }
-    if (data)
-        XFree(data);
-    return holds;
+    std::vector<long> clients =
+        ReadWindowProperty(display, DefaultRootWindow(display), "_NET_CLIENT_LIST").items;
+    return std::find(clients.begin(), clients.end(), static_cast<long>(window)) != clients.end();
 }
 
 void WaitUntilUnmanaged(Display *display, Window window, int timeoutMs)
@@ -148,17 +136,8 @@ void WaitUntilUnmanaged(Display *display, Window window, int timeoutMs)
 
 static bool IsIconic(Display *display, Window window)
 {
-    Atom wmState = XInternAtom(display, "WM_STATE", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = nullptr;
-    bool iconic = XGetWindowProperty(display, window, wmState, 0, 2, False, wmState, &type, &format,
-                                     &count, &after, &data) == Success &&
-                  data && count >= 1 && reinterpret_cast<long *>(data)[0] == IconicState;
-    if (data)
-        XFree(data);
-    return iconic;
+    std::vector<long> state = ReadWindowProperty(display, window, "WM_STATE").items;
+    return !state.empty() && state[0] == IconicState;
 }
 
 bool WaitForMinimised(Display *display, Window window, int timeoutMs)
@@ -179,21 +158,9 @@ Geometry ClientGeometry(Display *display, Window window)
 void FrameCorner(Display *display, Window window, int *x, int *y)
 {
     Geometry client = ClientGeometry(display, window);
-    long left = 0, top = 0;
-    Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && count == 4) {
-        long *values = reinterpret_cast<long *>(data);
-        left = values[0];
-        top = values[2];
-    }
-    if (data)
-        XFree(data);
+    std::vector<long> extents = ReadWindowProperty(display, window, "_NET_FRAME_EXTENTS").items;
+    long left = extents.size() == 4 ? extents[0] : 0;
+    long top = extents.size() == 4 ? extents[2] : 0;
     *x = client.x - static_cast<int>(left);
     *y = client.y - static_cast<int>(top);
 }
