@@ -19,7 +19,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -193,25 +192,6 @@ TEST_F(PrivateDisplayTest, WithoutGlxTheErrorBoxAppearsAndTheStatusIsOne)
     PressKey(display, box, XK_Return, false, false);
     EXPECT_EQ(ExitCode(program, kTimeoutMs), 1);
     EXPECT_EQ(WaitForWindow(display, "Halvenor", 100), 0u);
-}
-
-// The processes a process has started, that are still running.
-std::vector<pid_t> RunningChildren(pid_t parent)
-{
-    std::vector<pid_t> running;
-    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                           "/children");
-    for (pid_t child; children >> child;)
-        running.push_back(child);
-    return running;
-}
-
-// Whether the process has ended (gone, or a zombie nobody has reaped yet).
-bool ProcessEnded(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidField, name, state;
-    return !(stat >> pidField >> name >> state) || state == "Z";
 }
 
 // The failure has been told: a close signal while the box waits ends the

@@ -38,9 +38,7 @@ const char *const kProgramTitle = "Halvenor";
 // joined. Empty while there is none.
 std::string ErrorBoxText(pid_t program)
 {
-    std::ifstream children("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) +
-                           "/children");
-    for (pid_t child; children >> child;) {
+    for (pid_t child : RunningChildren(program)) {
         std::ifstream command("/proc/" + std::to_string(child) + "/cmdline");
         std::vector<std::string> arguments;
         for (std::string argument; std::getline(command, argument, '\0');)
@@ -160,14 +158,6 @@ TEST(WaylandRefusals, EachRefusalSaysWhatWentWrongInTheProgramsNameWithStatusOne
     }
 }
 
-// Whether the process has ended (gone, or a zombie nobody has reaped yet).
-bool ProcessEnded(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string pidField, name, state;
-    return !(stat >> pidField >> name >> state) || state == "Z";
-}
-
 // The failure has been told: a close signal while the box waits ends the
 // program with the failure's status, and zenity's box with it. Before, the
 // signal ended the program (143) and zenity stayed, its box on the screen.
@@ -180,11 +170,7 @@ TEST(WaylandRefusals, ACloseSignalWhileTheErrorBoxShowsEndsItAndTheBoxWithStatus
     environment.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json");
     Child program = StartChild({ProgramUnderTest()}, "", environment);
     ASSERT_TRUE(WaitForTitle(sway, "Error", true, kTimeoutMs)) << program.errText;
-    std::vector<pid_t> boxProcesses;
-    std::ifstream children("/proc/" + std::to_string(program.pid) + "/task/" +
-                           std::to_string(program.pid) + "/children");
-    for (pid_t child; children >> child;)
-        boxProcesses.push_back(child);
+    std::vector<pid_t> boxProcesses = RunningChildren(program.pid);
     EXPECT_FALSE(boxProcesses.empty());
 
     kill(program.pid, SIGTERM);

@@ -166,16 +166,24 @@ void StopChild(Child &child)
         }
 }
 
-long CpuTicks(pid_t pid)
+// A process's /proc stat fields after its command name, which is in
+// parentheses and may hold spaces: the state first (field 3). Empty once the
+// process is gone.
+static std::string StatFieldsAfterName(pid_t pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // Fields after the command name, which is in parentheses and may hold
-    // spaces: state is field 3, utime 14 and stime 15.
     size_t close = text.rfind(')');
-    if (close == std::string::npos)
+    return close == std::string::npos || close + 2 > text.size() ? "" : text.substr(close + 2);
+}
+
+long CpuTicks(pid_t pid)
+{
+    std::string after = StatFieldsAfterName(pid);
+    if (after.empty())
         return -1;
-    std::istringstream fields(text.substr(close + 2));
+    // utime is field 14 and stime 15.
+    std::istringstream fields(after);
     std::string field;
     long utime = 0, stime = 0;
     for (int number = 3; number <= 15 && fields >> field; ++number) {
@@ -185,6 +193,22 @@ long CpuTicks(pid_t pid)
             stime = std::atol(field.c_str());
     }
     return utime + stime;
+}
+
+std::vector<pid_t> RunningChildren(pid_t parent)
+{
+    std::vector<pid_t> running;
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                           "/children");
+    for (pid_t child; children >> child;)
+        running.push_back(child);
+    return running;
+}
+
+bool ProcessEnded(pid_t pid)
+{
+    std::string after = StatFieldsAfterName(pid);
+    return after.empty() || after[0] == 'Z';
 }
 
 std::set<std::string> MappedLibraries(pid_t pid)

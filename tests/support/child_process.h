@@ -54,6 +54,12 @@ void StopChild(Child &child);
 // CPU time that a process has used, in clock ticks (user + system).
 long CpuTicks(pid_t pid);
 
+// The processes a process has started that are still there.
+std::vector<pid_t> RunningChildren(pid_t parent);
+
+// Whether the process has ended: gone, or a zombie nobody has reaped yet.
+bool ProcessEnded(pid_t pid);
+
 // The names of the shared objects a process has mapped, and whether one of
 // them begins with prefix.
 std::set<std::string> MappedLibraries(pid_t pid);
